@@ -2,9 +2,11 @@
 // Symbols and units as in section.h.
 #pragma once
 
+#include "core/section.h"
+
 // Depth bracket of both solvers [m]. A depth sought outside it (or one that
 // does not exist, as for Q = 0) is not found: the solver then returns a value
-// less than 1e-7 below DEPTH_BRACKET_HIGH.
+// less than BISECTION_TOLERANCE below DEPTH_BRACKET_HIGH.
 constexpr double DEPTH_BRACKET_LOW = 0.05;
 constexpr double DEPTH_BRACKET_HIGH = 70.0;
 
@@ -20,14 +22,24 @@ double criticalDepthResidual(double h, double bso, double m, double n, double Q)
 // (Q, kst, Iso > 0); equal to Q for kst = 0.
 double normalDepthResidual(double h, double Q, double kst, double bso, double m, double n, double Iso);
 
-// hgr [m]: bisection of criticalDepthResidual on [0.05, 70].
+// hgr [m]: bisection of criticalDepthResidual on [DEPTH_BRACKET_LOW, DEPTH_BRACKET_HIGH].
 double criticalDepth(double bso, double m, double n, double Q);
 
-// hn [m]: bisection of normalDepthResidual on [0.05, 70].
+// hn [m]: bisection of normalDepthResidual on [DEPTH_BRACKET_LOW, DEPTH_BRACKET_HIGH].
 double normalDepth(double Q, double kst, double bso, double m, double n, double Iso);
 
-// Whether the bracket [0.05, 70] holds a sign change of the residual, that
+// Whether the depth bracket holds a sign change of the residual, that
 // is whether criticalDepth / normalDepth found a real root and not the
 // upper end of the bracket.
 bool criticalDepthInBracket(double bso, double m, double n, double Q);
 bool normalDepthInBracket(double Q, double kst, double bso, double m, double n, double Iso);
+
+struct CriticalState {
+    double hgr;  // critical depth of the discharge [m]
+    double hEm;  // minimum energy head: the energy head at hgr [m]
+    double Fr;   // Froude number of a flow of velocity v, referred to hgr [-]
+};
+
+// The critical state of the discharge Q in section s, and the Froude number
+// v / sqrt(g hgr) of a flow of that discharge at velocity v.
+CriticalState criticalState(TrapezoidSection s, double Q, double v);
