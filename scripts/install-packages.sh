@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build and the tests need, where they
-# are missing. Usage: install-packages.sh [--windows]
-#   --windows  also the mingw-w64 cross compilers, Wine and a virtual display;
-#              and Wine for 32-bit programs where the kernel runs 32-bit code
+# Installs the Debian packages that a job needs, where they are missing.
+# Usage: install-packages.sh [GROUP ...]     (default: build)
+#   build    the compiler, CMake and make: what the console programs need
+#   tests    GoogleTest, Google Benchmark, MPFR and Python: the test tree
+#   windows  the mingw-w64 cross compilers, Python (the icon generator), Wine
+#            and a virtual display; Wine for 32-bit programs where the kernel
+#            runs 32-bit code
 set -euo pipefail
 
 sudo=""
@@ -33,15 +36,25 @@ kernel_runs_32bit() {
   return "$status"
 }
 
-install_missing cmake g++ make libgtest-dev googletest libbenchmark-dev libmpfr-dev
-[[ "${1:-}" == "--windows" ]] || exit 0
-
-install_missing g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 fonts-wine xvfb python3 librsvg2-bin
-if kernel_runs_32bit; then
-  if ! dpkg -s wine32:i386 >/dev/null 2>&1; then
-    $sudo dpkg --add-architecture i386
-    install_missing wine wine32:i386 || echo "wine32 could not be installed: the 32-bit Wine tests will be skipped"
+install_windows() {
+  install_missing g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 fonts-wine xvfb python3 \
+                  librsvg2-bin
+  if kernel_runs_32bit; then
+    if ! dpkg -s wine32:i386 >/dev/null 2>&1; then
+      $sudo dpkg --add-architecture i386
+      install_missing wine wine32:i386 || echo "wine32 could not be installed: the 32-bit Wine tests will be skipped"
+    fi
+  else
+    echo "This kernel does not run 32-bit programs: Wine runs the 64-bit build of the programs here."
   fi
-else
-  echo "This kernel does not run 32-bit programs: Wine runs the 64-bit build of the programs here."
-fi
+}
+
+[[ $# -gt 0 ]] || set -- build
+for group in "$@"; do
+  case $group in
+    build) install_missing cmake g++ make ;;
+    tests) install_missing cmake g++ make libgtest-dev googletest libbenchmark-dev libmpfr-dev python3 ;;
+    windows) install_windows ;;
+    *) echo "install-packages.sh: unknown group: $group" >&2; exit 2 ;;
+  esac
+done

@@ -11,7 +11,7 @@ program=Pelvarin
 [[ "${1:-}" == "quostel" ]] && program=Quostel
 
 if [[ -n "${DISPLAY:-}" ]]; then
-  bash scripts/install-packages.sh --windows
+  bash scripts/install-packages.sh build windows
   # The 32-bit programs need a kernel that runs 32-bit code; the 64-bit
   # build of the same sources serves where it does not.
   arch=x86_64 loader=/usr/lib/wine/wine64
@@ -34,13 +34,16 @@ if [[ -n "${DISPLAY:-}" ]]; then
 fi
 
 echo "No display available: running the console Pelvarin on the example channel instead."
-bash scripts/install-packages.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCHANNEL_WINDOWS_BUILDS= -DCHANNEL_WINDOWS_PACKAGE= >/dev/null
-cmake --build build/release -j"$(nproc)" --target pelvarin quostel >/dev/null
-pelvarin="$PWD/build/release/bin/pelvarin"
+bash scripts/install-packages.sh build
+# The programs alone: the test tree needs packages that this job does not.
+cmake -S . -B build/main -DCMAKE_BUILD_TYPE=Release -DCHANNEL_TESTS=OFF >/dev/null
+cmake --build build/main -j"$(nproc)" --target pelvarin quostel >/dev/null
+pelvarin="$PWD/build/main/bin/pelvarin"
 folder=$(mktemp -d)
 cd "$folder"
 "$pelvarin" bso=2 m=1.5 n=1.5 Q=10 kst=30 Iso=0.001 beta=1 l=100 hu=3 wsp=103 Pa=20 file=Bericht
 echo "--- $folder/Bericht.txt (Windows-1252, CR LF) ---"
-iconv -f WINDOWS-1252 -t UTF-8 Bericht.txt | tr -d '\r'
+# Shown as UTF-8 without the CRs: the report's one byte above 0x7F is the
+# 0xFC of "ü" (the C locale keeps sed from taking the bytes for characters).
+LC_ALL=C sed -e $'s/\xFC/\xC3\xBC/g' -e $'s/\r$//' Bericht.txt
 echo
