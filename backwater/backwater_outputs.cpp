@@ -19,8 +19,8 @@ const char* lengthKindName(LengthKind kind) {
 }
 
 void writeSummary(std::FILE* out, const BackwaterRun& run) {
-    const BackwaterInput& in = *run.input;
-    const BackwaterResult& r = *run.result;
+    const BackwaterInput& in = run.input;
+    const BackwaterResult& r = run.result;
     std::fprintf(out, "hn=%.17g\nhgr=%.17g\nhb=%.17g\nprofile=%s\nkind=%s\nlength=%d\n", r.hn, r.hgr, r.branch.hb,
                  profileTypeName(backwaterProfileType(in, r)), lengthKindName(r.kind), static_cast<int>(r.length));
     BackwaterWarning warnings[MAX_BACKWATER_WARNINGS];
@@ -29,8 +29,8 @@ void writeSummary(std::FILE* out, const BackwaterRun& run) {
 }
 
 MarchStation marchStation(const BackwaterRun& run, int j) {
-    const BackwaterInput& in = *run.input;
-    const double h = run.march->depth[j];
+    const BackwaterInput& in = run.input;
+    const double h = run.march.depth[j];
     // The bed and the water level as the report's profile rows form them,
     // for a spacing of 1 m.
     const double zs = (in.wsp - in.hu) + j * 1.0 * in.Iso;

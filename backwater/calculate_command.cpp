@@ -4,7 +4,7 @@
 #include "backwater/pelvarin_fields.h"
 #include "backwater/pelvarin_messages.h"
 #include "backwater/report_file.h"
-#include "dialog/channel_checks.h"
+#include "checks/channel_checks.h"
 #include "dialog/field_reader.h"
 
 using namespace pelvarin_text;
@@ -14,13 +14,6 @@ namespace {
 // Limits of Pelvarin's own inputs.
 constexpr double BETA_MAX = 1.5;       // [-]
 constexpr double SPACING_MAX = 1000.0;  // l [m]
-
-// The inputs, the profile table and the 1 m march of the last command,
-// reserved for the program's whole run.
-BackwaterInput storedInput;
-BackwaterResult storedResult;
-FineMarch storedMarch;
-bool storedComplete = false;
 
 }  // namespace
 
@@ -33,11 +26,6 @@ const char* backwaterWarningText(BackwaterWarning w) {
         case BackwaterWarning::LengthBeyondMarch: return WARN_LENGTH_BEYOND_MARCH;
     }
     return "";
-}
-
-BackwaterRun lastCompletedRun() {
-    if (!storedComplete) return {nullptr, nullptr, nullptr};
-    return {&storedInput, &storedResult, &storedMarch};
 }
 
 bool readBackwaterInput(FieldReader& r, BackwaterInput& in) {
@@ -64,10 +52,9 @@ bool readBackwaterInput(FieldReader& r, BackwaterInput& in) {
     return true;
 }
 
-CommandEnd runCalculateCommand(DialogPort& dialog) {
-    storedComplete = false;
-    FieldReader reader(dialog);
-    BackwaterInput& in = storedInput;
+CommandEnd runCalculateCommand(DialogPort& dialog, BackwaterRun& run) {
+    FieldReader reader(dialog, CHECK_CAPTIONS);
+    BackwaterInput& in = run.input;
     in = BackwaterInput{};
     if (!readBackwaterInput(reader, in)) return CommandEnd::Stopped;
 
@@ -78,8 +65,8 @@ CommandEnd runCalculateCommand(DialogPort& dialog) {
         return CommandEnd::Stopped;
     }
 
-    BackwaterResult& result = storedResult;
-    computeBackwater(in, storedMarch, result);
+    BackwaterResult& result = run.result;
+    computeBackwater(in, run.march, result);
 
     ReportStream report;
     switch (createReportFile(name, report)) {
@@ -109,6 +96,5 @@ CommandEnd runCalculateCommand(DialogPort& dialog) {
         dialog.showMessage(TRAILER_NOT_WRITTEN, CAPTION_FILE_ERROR);
         return CommandEnd::Stopped;
     }
-    storedComplete = true;
     return CommandEnd::Completed;
 }

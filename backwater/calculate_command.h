@@ -11,21 +11,23 @@
 // message and answers false; a high kst or Iso shows a warning and goes on.
 bool readBackwaterInput(FieldReader& r, BackwaterInput& in);
 
-// The whole command behind "&Calculate". The inputs are read in the order
-// bso, m, n, Q, kst, Iso, beta, l, hu, wsp, Pa, each right before its test;
-// the first failing test shows its message and ends the command without
-// touching any file. The success message is shown while the report is still
-// open; its closing lines follow once the message is dismissed.
-CommandEnd runCalculateCommand(DialogPort& dialog);
+// The storage of a command: its inputs, its results with the profile table,
+// and the 1 m march. The front end reserves it for the program's whole run
+// (it is far too large for a stack); after a command that ran to its end it
+// holds what the outputs beyond the report read.
+struct BackwaterRun {
+    BackwaterInput input;
+    BackwaterResult result;
+    FineMarch march;
+};
+
+// The whole command behind "&Calculate", in the storage `run`. The inputs are
+// read in the order bso, m, n, Q, kst, Iso, beta, l, hu, wsp, Pa, each right
+// before its test; the first failing test shows its message and ends the
+// command without touching any file. The success message is shown while the
+// report is still open; its closing lines follow once the message is
+// dismissed.
+CommandEnd runCalculateCommand(DialogPort& dialog, BackwaterRun& run);
 
 // The text of a warning, as the command shows it.
 const char* backwaterWarningText(BackwaterWarning warning);
-
-// The inputs and results of the last command, if it ran to its end (all
-// three nullptr otherwise); valid until the next command.
-struct BackwaterRun {
-    const BackwaterInput* input;
-    const BackwaterResult* result;
-    const FineMarch* march;
-};
-BackwaterRun lastCompletedRun();

@@ -2,13 +2,15 @@
 // written where the Windows program writes it: the file-name text followed by
 // ".txt", relative to the current folder. Options add a summary on standard
 // output, the 1 m march as CSV and a picture of the water surface as SVG.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "backwater/backwater_outputs.h"
 #include "backwater/calculate_command.h"
 #include "backwater/pelvarin_fields.h"
 #include "backwater/profile_svg.h"
-#include "backwater/report_file.h"
+#include "backwater/new_file.h"
 #include "platform/console/console_program.h"
 
 namespace {
@@ -23,33 +25,70 @@ const ConsoleOption OPTIONS[] = {
     {"--svg", "FILE", "write a longitudinal section of bed, water surface, hn and hgr lines to a new FILE as SVG"},
 };
 
-// Writes one output file, never over an existing one; false after saying
-// why on standard error.
-bool writeNewFile(const char* name, const BackwaterRun& run, void (*write)(std::FILE*, const BackwaterRun&)) {
-    std::FILE* file = nullptr;
-    const CreateOutcome created = createNewFile(name, file);
-    if (created != CreateOutcome::Created) {
-        std::fprintf(stderr, "pelvarin: %s: %s\n", name,
-                     created == CreateOutcome::NameTaken ? "file exists, not overwritten" : "cannot be created");
-        return false;
+// The storage of the command, for the program's whole run.
+BackwaterRun run;
+
+// An output file beyond the report, and how it is written.
+struct Output {
+    int option;
+    void (*write)(std::FILE*, const BackwaterRun&);
+    StagedFile staged;
+};
+
+Output outputs[] = {{CSV, writeMarchCsv, {}}, {SVG, writeProfileSvg, {}}};
+
+// Tells why an output cannot be written, on standard error.
+void sayWhy(const char* name, const char* what, int error) {
+    if (error != 0) {
+        std::fprintf(stderr, "pelvarin: %s: %s (%s)\n", name, what, std::strerror(error));
+    } else {
+        std::fprintf(stderr, "pelvarin: %s: %s\n", name, what);
     }
-    write(file, run);
-    const bool written = std::fflush(file) == 0 && !std::ferror(file);
-    if (std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "pelvarin: %s: could not be written completely\n", name);
-        return false;
-    }
-    return true;
+}
+
+void discardOutputs() {
+    for (Output& output : outputs) discardStagedFile(output.staged);
 }
 
 CommandEnd command(DialogPort& dialog, const ConsoleArguments& arguments) {
-    const CommandEnd end = runCalculateCommand(dialog);
-    if (end != CommandEnd::Completed) return end;
-    const BackwaterRun run = lastCompletedRun();
+    // Every output is tested, and its temporary file made, before anything
+    // is computed or written: a name that cannot take the output stops the
+    // program before the report exists.
+    for (Output& output : outputs) {
+        const char* name = arguments.options[output.option];
+        if (name == nullptr) continue;
+        errno = 0;
+        const CreateOutcome staged = stageNewFile(name, output.staged);
+        if (staged != CreateOutcome::Created) {
+            sayWhy(name, staged == CreateOutcome::NameTaken ? "file exists, not overwritten" : "cannot be created",
+                   staged == CreateOutcome::NameTaken ? 0 : errno);
+            discardOutputs();
+            return CommandEnd::Stopped;
+        }
+    }
+    const CommandEnd end = runCalculateCommand(dialog, run);
+    if (end != CommandEnd::Completed) {
+        discardOutputs();
+        return end;
+    }
     if (arguments.options[SUMMARY] != nullptr) writeSummary(stdout, run);
     bool written = true;
-    if (arguments.options[CSV] != nullptr) written &= writeNewFile(arguments.options[CSV], run, writeMarchCsv);
-    if (arguments.options[SVG] != nullptr) written &= writeNewFile(arguments.options[SVG], run, writeProfileSvg);
+    for (Output& output : outputs) {
+        if (output.staged.file == nullptr) continue;
+        output.write(output.staged.file, run);
+        int error = 0;
+        switch (commitStagedFile(output.staged, error)) {
+            case CommitOutcome::Committed: break;
+            case CommitOutcome::NameTaken:
+                sayWhy(output.staged.name, "file appeared meanwhile, not overwritten", 0);
+                written = false;
+                break;
+            case CommitOutcome::NotWritten:
+                sayWhy(output.staged.name, "could not be written completely, no file left", error);
+                written = false;
+                break;
+        }
+    }
     return written ? CommandEnd::Completed : CommandEnd::Stopped;
 }
 

@@ -1,12 +1,15 @@
 // Every message and caption that Pelvarin shows, in one place.
 #pragma once
 
-#include "dialog/channel_checks.h"
+#include "backwater/backwater.h"
+#include "checks/channel_checks.h"
+#include "core/depth_solvers.h"
+#include "dialog/message_text.h"
 
 namespace pelvarin_text {
 
 // The captions CAPTION_ERROR "Fehler!" and CAPTION_WARNING "Achtung!" and the
-// messages of the checks both programs make are in dialog/channel_checks.h.
+// messages of the checks both programs make are in checks/channel_checks.h.
 inline constexpr const char* CAPTION_FILE_ERROR = "Fehler";
 inline constexpr const char* CAPTION_QUESTION = "Meldung!";
 inline constexpr const char* CAPTION_INFO = "Info";
@@ -31,6 +34,14 @@ inline constexpr const char* WARN_SUPERCRITICAL =
 inline constexpr const char* WARN_CRITICAL_ASSUMED =
     "Energiegleichung an einem Profil nicht loesbar: Grenztiefe angesetzt";
 inline constexpr const char* WARN_LENGTH_BEYOND_MARCH = "Stau- bzw. Senkungsweite reicht ueber 14998 m hinaus";
+
+// The numbers in these messages are the solvers' bracket and the last
+// station of the 1 m march.
+static_assert(textMentions(WARN_HN_OUTSIDE, DEPTH_BRACKET_LOW, 2, " bis ") &&
+              textMentions(WARN_HN_OUTSIDE, DEPTH_BRACKET_HIGH, 0, " m:"));
+static_assert(textMentions(WARN_HGR_OUTSIDE, DEPTH_BRACKET_LOW, 2, " bis ") &&
+              textMentions(WARN_HGR_OUTSIDE, DEPTH_BRACKET_HIGH, 0, " m:"));
+static_assert(textMentions(WARN_LENGTH_BEYOND_MARCH, FINE_STEP_COUNT - 1, 0, " m hinaus"));
 
 inline constexpr const char* FILE_EXISTS = "Datei schon vorhanden";
 inline constexpr const char* FILE_NOT_CREATED = "Datei konnte nicht erstellt werden!";

@@ -6,6 +6,13 @@
 #include "backwater/pelvarin_fields.h"
 #include "platform/win32/win32_dialog.h"
 
+namespace {
+
+// The storage of the Calculate command, for the program's whole run.
+BackwaterRun run;
+
+}  // namespace
+
 INT_PTR CALLBACK backwaterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
@@ -20,7 +27,7 @@ INT_PTR CALLBACK backwaterDialogProc(HWND dialog, UINT message, WPARAM wParam, L
             switch (LOWORD(wParam)) {
                 case IDC_CALCULATE: {
                     Win32Dialog port(dialog);
-                    runCalculateCommand(port);
+                    runCalculateCommand(port, run);
                     break;
                 }
                 case IDC_QUIT: EndDialog(dialog, 0); break;

@@ -77,8 +77,8 @@ constexpr const char* SMALL = "font-family:sans-serif;font-size:11px;fill:#333";
 }  // namespace
 
 void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
-    const BackwaterInput& in = *run.input;
-    const BackwaterResult& r = *run.result;
+    const BackwaterInput& in = run.input;
+    const BackwaterResult& r = run.result;
     const int lastStation = FINE_STEP_COUNT - 1;
 
     // Horizontal range: a little past the length, or the whole march.

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "backwater/backwater.h"
+#include "backwater/new_file.h"
 
 // Longest report name: 49 characters of field text, ".txt" and the NUL.
 constexpr int REPORT_NAME_SIZE = 49 + 4 + 1;
@@ -19,34 +20,15 @@ struct ReportStream {
     char name[REPORT_NAME_SIZE];
 };
 
-enum class CreateOutcome {
-    Created,
-    NameTaken,     // a file of that name appeared since the existence test
-    CannotCreate,  // a directory, a missing folder, a forbidden name ...
-};
-
 // The field text followed by ".txt" (always appended; an empty text gives ".txt").
 void composeReportName(const char* fieldText, char (&name)[REPORT_NAME_SIZE]);
 
-// Whether `name` can be opened for reading as a regular file. A directory or
-// a device does not count, nor does anything that cannot be opened.
+// Whether `name` can be opened for reading as a regular file (see
+// regularFileExists).
 bool reportFileExists(const char* name);
 
-// Whether Windows would take `name` for an ordinary file: no colon but that of
-// a drive letter at its start (another colon names a hidden alternate data
-// stream of a file), and no device name (CON, PRN, AUX, NUL, COM1 to COM9,
-// LPT1 to LPT9, CONIN$, CONOUT$, in any case, with or without an extension)
-// as its last component. Written for Windows, testable everywhere.
-bool windowsReportNameAllowed(const char* name);
-
-// Creates the file `name` for writing in binary, exclusively: an existing
-// file is never opened. The same rules as for the report apply on Windows.
-CreateOutcome createNewFile(const char* name, std::FILE*& file);
-
-// Creates the file `name` for writing, exclusively: an existing file is never
-// opened, so it cannot be emptied. On Windows a name that
-// windowsReportNameAllowed refuses, or one that opens anything but a disk
-// file, cannot be created.
+// Creates the file `name` for writing, exclusively (see createNewFile): an
+// existing file is never opened, so it cannot be emptied.
 CreateOutcome createReportFile(const char* name, ReportStream& stream);
 
 // Writes the inputs, the results, the length line, the explanations and one

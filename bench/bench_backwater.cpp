@@ -80,11 +80,12 @@ void BM_calculateCommand(benchmark::State& state) {
         return;
     }
     ExampleWindow window;
+    static BackwaterRun storage;
     window.pa = std::to_string(state.range(0));
     long run = 0;
     for (auto _ : state) {
         window.file = std::string(folder) + "/r" + std::to_string(run++);
-        benchmark::DoNotOptimize(runCalculateCommand(window));
+        benchmark::DoNotOptimize(runCalculateCommand(window, storage));
         state.PauseTiming();
         std::remove((window.file + ".txt").c_str());
         state.ResumeTiming();

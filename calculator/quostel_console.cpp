@@ -15,7 +15,7 @@ enum Option { TABLE };
 const ConsoleOption OPTIONS[] = {
     {"--table", "h=FROM:TO:STEP",
      "print a rating table as CSV, h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp, one row per depth from FROM to TO "
-     "(at most 100000 rows), for the channel of bso m n Iso kst"},
+     "(at most 100000 rows, each deeper than the one before), for the channel of bso m n Iso kst"},
 };
 
 // "h=FROM:TO:STEP" into a range; false for anything else.
@@ -28,7 +28,8 @@ const char* usageError(const ConsoleArguments& arguments) {
     if (arguments.options[TABLE] != nullptr) {
         DepthRange range;
         if (!tableRange(arguments.options[TABLE], range)) {
-            return "--table needs h=FROM:TO:STEP with 0 < FROM <= TO <= 1000, STEP > 0, at most 100000 rows";
+            return "--table needs h=FROM:TO:STEP with 0 < FROM <= TO <= 1000, a STEP large enough to deepen every "
+                   "row, at most 100000 rows";
         }
         if (arguments.given("h") || arguments.given("Q")) return "--table takes its depths from its range";
     }
@@ -39,11 +40,7 @@ CommandEnd command(DialogPort& dialog, const ConsoleArguments& arguments) {
     if (arguments.options[TABLE] != nullptr) {
         DepthRange range;
         tableRange(arguments.options[TABLE], range);
-        FieldReader reader(dialog);
-        UniformFlowInput channel{};
-        if (!readChannelInput(reader, channel)) return CommandEnd::Stopped;
-        writeRatingTable(stdout, channel, range);
-        return CommandEnd::Completed;
+        return runRatingTableCommand(dialog, range, stdout);
     }
     if (arguments.given("Q")) return runDepthFromDischargeCommand(dialog);
     return runUniformFlowCommand(dialog);

@@ -1,12 +1,15 @@
 // Every message and caption that Quostel shows, in one place.
 #pragma once
 
-#include "dialog/channel_checks.h"
+#include "calculator/uniform_flow.h"
+#include "checks/channel_checks.h"
+#include "core/depth_solvers.h"
+#include "dialog/message_text.h"
 
 namespace quostel_text {
 
 // The captions, and the messages of the checks both programs make, are in
-// dialog/channel_checks.h.
+// checks/channel_checks.h.
 
 // The depth field is labelled "h: Wassertiefe", but its message has always
 // named it hu.
@@ -14,12 +17,14 @@ inline constexpr const char* CHECK_H = "Bitte Eingabe hu kontrollieren";
 // The console's depth from a given discharge.
 inline constexpr const char* CHECK_Q = "Bitte Eingabe Q kontrollieren";
 inline constexpr const char* WARN_DEPTH_OVER_MAX = "Wassertiefe ueber 1000 m";
-
+static_assert(textMentions(WARN_DEPTH_OVER_MAX, DEPTH_FOR_DISCHARGE_MAX, 0, " m"));
 
 // Shown after the results when the critical depth of the discharge lies
 // outside the bracket of the solver, so that hgr shows the upper end of the
 // bracket (about 70 m) instead of a critical depth.
 inline constexpr const char* WARN_HGR_OUTSIDE =
     "Kritische Tiefe ausserhalb 0.05 bis 70 m: hgr, hEm und Fr nicht aussagekraeftig";
+static_assert(textMentions(WARN_HGR_OUTSIDE, DEPTH_BRACKET_LOW, 2, " bis ") &&
+              textMentions(WARN_HGR_OUTSIDE, DEPTH_BRACKET_HIGH, 0, " m:"));
 
 }  // namespace quostel_text

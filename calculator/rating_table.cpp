@@ -5,6 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/depth_solvers.h"
+
 namespace {
 
 // One decimal number filling [begin, end) exactly.
@@ -31,18 +33,28 @@ bool parseDepthRange(const char* text, DepthRange& range) {
     const double steps = std::floor((range.to - range.from) / range.step * (1.0 + 1e-12));
     if (!(steps < RATING_TABLE_MAX_ROWS)) return false;
     range.rows = static_cast<long>(steps) + 1;
+    // One row per depth: every row must lie deeper than the one before.
+    for (long i = 1; i < range.rows; ++i) {
+        if (!(rangeDepth(range, i) > rangeDepth(range, i - 1))) return false;
+    }
     return true;
 }
 
-void writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const DepthRange& range) {
+double rangeDepth(const DepthRange& range, long i) {
+    const double h = range.from + static_cast<double>(i) * range.step;
+    return h > range.to ? range.to : h;
+}
+
+bool writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const DepthRange& range) {
     std::fputs("h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp\n", out);
     char line[640];
     char* const end = line + sizeof line - 1;
     UniformFlowInput in = channel;
+    bool criticalDepthOutside = false;
     for (long i = 0; i < range.rows; ++i) {
-        in.h = range.from + static_cast<double>(i) * range.step;
-        if (in.h > range.to) in.h = range.to;
+        in.h = rangeDepth(range, i);
         const UniformFlowResult r = computeUniformFlow(in);
+        criticalDepthOutside |= !criticalDepthInBracket(in.section.bso, in.section.m, in.section.n, r.Q);
         char* p = line;
         for (double value : {in.h, r.A, r.U, r.R, r.hE, r.v, r.Q, r.hgr, r.hEm, r.Fr, r.k, r.hp}) {
             if (p != line) *p++ = ',';
@@ -51,4 +63,5 @@ void writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const Dep
         *p++ = '\n';
         std::fwrite(line, 1, static_cast<std::size_t>(p - line), out);
     }
+    return criticalDepthOutside;
 }

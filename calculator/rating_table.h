@@ -15,9 +15,15 @@ struct DepthRange {
 
 // Reads "FROM:TO:STEP" (decimal numbers, "." as decimal point) into a range
 // of valid depths: 0 < FROM <= TO <= 1000, STEP > 0, at most
-// RATING_TABLE_MAX_ROWS rows. False for anything else.
+// RATING_TABLE_MAX_ROWS rows, each row's depth above the one before (a step
+// too small to advance the depth is refused). False for anything else.
 bool parseDepthRange(const char* text, DepthRange& range);
 
+// The depth of row i: FROM + i STEP, the last one no deeper than TO.
+double rangeDepth(const DepthRange& range, long i);
+
 // The header line h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp and one row per depth, each
-// number in the shortest form that reads back to the same double.
-void writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const DepthRange& range);
+// number in the shortest form that reads back to the same double. Answers
+// whether the critical depth of some row lay outside the bracket of its
+// solver (so that its hgr, hEm and Fr mean nothing).
+bool writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const DepthRange& range);

@@ -24,7 +24,8 @@ double uniformDischarge(const UniformFlowInput& channel, double h) {
 }
 
 double depthForDischarge(const UniformFlowInput& channel, double Q) {
-    return solveDepthBisection([&](double h) { return uniformDischarge(channel, h) - Q; }, 0.0, DEPTH_FOR_DISCHARGE_MAX);
+    return solveRelativeBisection([&](double h) { return uniformDischarge(channel, h) - Q; }, 0.0,
+                                  DEPTH_FOR_DISCHARGE_MAX);
 }
 
 UniformFlowResult computeUniformFlow(const UniformFlowInput& in) {

@@ -47,7 +47,8 @@ double uniformDischarge(const UniformFlowInput& channel, double h);
 constexpr double DEPTH_FOR_DISCHARGE_MAX = 1000.0;
 
 // The depth at which uniformDischarge gives Q: bisection on
-// [0, DEPTH_FOR_DISCHARGE_MAX],
-// approached from below (the discharge grows with the depth). Expects
+// [0, DEPTH_FOR_DISCHARGE_MAX] (solveRelativeBisection), approached from
+// below, as the discharge grows with the depth: the result lies less than
+// 1e-7 m, and less than 1e-7 of itself, below the root. Expects
 // 0 < Q <= uniformDischarge(channel, DEPTH_FOR_DISCHARGE_MAX).
 double depthForDischarge(const UniformFlowInput& channel, double Q);

@@ -1,10 +1,12 @@
 #include "calculator/uniform_flow_command.h"
 
+#include <cmath>
+
 #include "calculator/quostel_fields.h"
 #include "calculator/quostel_messages.h"
 #include "calculator/result_format.h"
 #include "core/depth_solvers.h"
-#include "dialog/channel_checks.h"
+#include "checks/channel_checks.h"
 
 using namespace quostel_text;
 
@@ -23,6 +25,11 @@ bool readUniformFlowInput(FieldReader& r, UniformFlowInput& in) {
 }
 
 namespace {
+
+// The discharge of the depth found for a given discharge differs from it by
+// at most this, relatively: a depth within 1e-7 of itself below the root
+// carries about 2e-7 less.
+constexpr double DISCHARGE_TOLERANCE = 1e-6;
 
 // The eleven results in their order, then the warning for a critical depth
 // the solver could not find.
@@ -50,7 +57,7 @@ void showResults(DialogPort& dialog, FieldReader& reader, const UniformFlowInput
 }  // namespace
 
 CommandEnd runUniformFlowCommand(DialogPort& dialog) {
-    FieldReader reader(dialog);
+    FieldReader reader(dialog, CHECK_CAPTIONS);
     UniformFlowInput in{};
     if (!readUniformFlowInput(reader, in)) return CommandEnd::Stopped;
     showResults(dialog, reader, in);
@@ -58,7 +65,7 @@ CommandEnd runUniformFlowCommand(DialogPort& dialog) {
 }
 
 CommandEnd runDepthFromDischargeCommand(DialogPort& dialog) {
-    FieldReader reader(dialog);
+    FieldReader reader(dialog, CHECK_CAPTIONS);
     UniformFlowInput in{};
     if (!readChannelInput(reader, in)) return CommandEnd::Stopped;
     const double Q = reader.decimal(IDC_Q_GIVEN);
@@ -71,9 +78,24 @@ CommandEnd runDepthFromDischargeCommand(DialogPort& dialog) {
         return CommandEnd::Stopped;
     }
     in.h = depthForDischarge(in, Q);
+    // A discharge so small that its depth cannot be resolved (the discharge
+    // of a depth near the smallest double underflows) is refused rather than
+    // shown with a discharge that differs from it.
+    if (!(std::fabs(uniformDischarge(in, in.h) - Q) <= DISCHARGE_TOLERANCE * Q)) {
+        reader.refuse(CHECK_Q);
+        return CommandEnd::Stopped;
+    }
     char text[RESULT_TEXT_SIZE];
     formatResultValue(in.h, text);
     dialog.writeField(IDC_H, text);
     showResults(dialog, reader, in);
+    return CommandEnd::Completed;
+}
+
+CommandEnd runRatingTableCommand(DialogPort& dialog, const DepthRange& range, std::FILE* out) {
+    FieldReader reader(dialog, CHECK_CAPTIONS);
+    UniformFlowInput channel{};
+    if (!readChannelInput(reader, channel)) return CommandEnd::Stopped;
+    if (writeRatingTable(out, channel, range)) reader.warn(WARN_HGR_OUTSIDE);
     return CommandEnd::Completed;
 }

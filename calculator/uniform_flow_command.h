@@ -2,6 +2,9 @@
 // uniform flow, write the eleven results.
 #pragma once
 
+#include <cstdio>
+
+#include "calculator/rating_table.h"
 #include "calculator/uniform_flow.h"
 #include "dialog/dialog_port.h"
 #include "dialog/field_reader.h"
@@ -23,5 +26,11 @@ CommandEnd runUniformFlowCommand(DialogPort& dialog);
 // h (control IDC_Q_GIVEN, "Bitte Eingabe Q kontrollieren" unless above 0).
 // Writes the depth of uniform flow that carries Q, then the eleven results
 // for it; a discharge that needs more than 1000 m of depth is told
-// ("Wassertiefe ueber 1000 m") and gives no results.
+// ("Wassertiefe ueber 1000 m") and gives no results, and so is one too
+// small for its depth to be found to a ten-millionth (the Q message).
 CommandEnd runDepthFromDischargeCommand(DialogPort& dialog);
+
+// The console's rating table: the channel, then the table of `range` to
+// `out`, and the warning for critical depths outside the solver's bracket
+// once after it where some row has one.
+CommandEnd runRatingTableCommand(DialogPort& dialog, const DepthRange& range, std::FILE* out);

@@ -39,7 +39,13 @@ inline bool signsDiffer(double a, double b) {
 //     ends and returns the lower end, instead of looping for ever. Below that
 //     magnitude a midpoint always lies strictly inside, and nothing changes.
 template <class Residual>
-double solveDepthBisectionFrom(Residual f, double L, double H, double fL) {
+double solveDepthBisectionFrom(Residual f, double L, double H, double fL);
+
+// bisectUntil(f, L, H, fL, narrow): the search of solveDepthBisectionFrom,
+// stopping once narrow(lo, hi) holds instead of at a fixed width. Every other
+// clause of its contract holds as written there.
+template <class Residual, class Narrow>
+double bisectUntil(Residual f, double L, double H, double fL, Narrow narrow) {
     double lo = L;
     double hi = H;
     double flo = fL;
@@ -55,8 +61,28 @@ double solveDepthBisectionFrom(Residual f, double L, double H, double fL) {
         hi = upper ? mid : hi;
         lo = upper ? lo : mid;
         flo = upper ? flo : fmid;
-        if (!(hi - lo > BISECTION_TOLERANCE)) return lo;
+        if (narrow(lo, hi)) return lo;
     }
+}
+
+template <class Residual>
+double solveDepthBisectionFrom(Residual f, double L, double H, double fL) {
+    return bisectUntil(f, L, H, fL, [](double lo, double hi) { return !(hi - lo > BISECTION_TOLERANCE); });
+}
+
+// solveRelativeBisection(f, L, H): the search of solveDepthBisection for a
+// value of any size above 0, f(L) evaluated first: it stops once
+// hi - lo <= BISECTION_TOLERANCE min(1, hi), so that a value of 1 and more
+// is found to BISECTION_TOLERANCE, with the same steps as solveDepthBisection,
+// and a smaller one to BISECTION_TOLERANCE of itself. For L = 0 the search
+// halves the bracket down to the value's own size first: some 1075 steps at
+// most, for a value near the smallest double.
+template <class Residual>
+double solveRelativeBisection(Residual f, double L, double H) {
+    return bisectUntil(f, L, H, f(L), [](double lo, double hi) {
+        const double scale = hi < 1.0 ? hi : 1.0;
+        return !(hi - lo > BISECTION_TOLERANCE * scale);
+    });
 }
 
 // solveDepthBisection(f, L, H): the same search, evaluating f(L) once first.

@@ -32,12 +32,15 @@ constexpr DoubleDouble LN2 = [] {
     return DoubleDouble{2.0 * a.hi, 2.0 * a.lo};
 }();
 
-// ln 2 split so that k LN2_SHORT.hi is exact for |k| < 2^11: its high part
-// keeps 42 significant bits.
+// ln 2 split into a short high part and the rest. The high part is a
+// multiple of 2^-42 below 1: an integer of 42 bits times 2^-42, so k
+// LN2_SHORT.hi is exact for |k| up to 2^53 over that integer (2953), more
+// than the logarithm's exponents reach (|k| <= 1075, subnormals included).
 constexpr DoubleDouble LN2_SHORT = [] {
     const double hi = (LN2.hi + 1024.0) - 1024.0;  // rounded to a multiple of 2^-42
     return DoubleDouble{hi, (LN2.hi - hi) + LN2.lo};
 }();
+static_assert(1075.0 * (LN2_SHORT.hi * 0x1p42) < 0x1p53, "k LN2_SHORT.hi exact for every k of the logarithm");
 
 // The logarithm reduces x = 2^k z with z in [LOG_BASE, 2 LOG_BASE) by the
 // leading bits of z: LOG_INDEX_BITS of them (after LOG_BASE is subtracted
@@ -83,12 +86,20 @@ constexpr std::array<LogRow, 1 << LOG_INDEX_BITS> LOG_ROWS = [] {
 // 2^e 2^(j/256) e^r.
 constexpr int EXP_GRID = 256;
 
-// ln2/256 split so that k LN2_BY_GRID.hi is exact for |k| < 2^19: its high
-// part keeps 34 significant bits.
+// ln2/256 split into a short high part and the rest. The high part is a
+// multiple of 2^-43 (the rounding at 2^9 leaves no smaller bits) and lies
+// below 2^-8: an integer of 35 bits times 2^-43. So k LN2_BY_GRID.hi is
+// exact as long as |k| times that integer stays below 2^53, for |k| up to
+// LN2_BY_GRID_EXACT_K (378,194); beyond it the product is inexact.
 constexpr DoubleDouble LN2_BY_GRID = [] {
     const double hi = (LN2.hi / EXP_GRID + 0x1p9) - 0x1p9;  // a multiple of 2^-43
     return DoubleDouble{hi, (LN2.hi / EXP_GRID - hi) + LN2.lo / EXP_GRID};
 }();
+constexpr double LN2_BY_GRID_INTEGER = LN2_BY_GRID.hi * 0x1p43;
+static_assert(LN2_BY_GRID_INTEGER == static_cast<double>(static_cast<std::uint64_t>(LN2_BY_GRID_INTEGER)),
+              "the high part of ln2/256 is an integer times 2^-43");
+static_assert(LN2_BY_GRID_INTEGER > 0x1p34 && LN2_BY_GRID_INTEGER < 0x1p35, "an integer of 35 bits");
+constexpr double LN2_BY_GRID_EXACT_K = 0x1p53 / LN2_BY_GRID_INTEGER;
 
 // e^x = 1 + x + x^2/2! + ..., for 0 <= x < 1.
 constexpr DoubleDouble expSeries(DoubleDouble x) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/approximate_pow.h"
+#include "core/quick_pow.h"
 #include "core/bisection.h"
 #include "core/constants.h"
 #include "core/depth_solvers.h"
@@ -61,35 +61,55 @@ double residual(const StepTerms& t, double h) {
     return residualWith(t, trial, h, portablePow(trial.Rm, FRICTION_EXPONENT));
 }
 
+// Error budget of the value the sign test forms against the exact residual.
+// The two differ in the friction loss and in the order of their sums:
+//   exact:  ((hf + E) - l Iso) - h,  hf = T / (portablePow(Rm, e) kst^2)
+//   quick:  hfq + ((E - l Iso) - h), hfq = (T (1/kst^2)) power(Rm, -e)
+// The last rounding of each keeps its sign, so the sign test compares what
+// stands before it. With u = 2^-53 the rounding of one operation:
+//   - the loss: the power's error eps against portablePow, portablePow's
+//     own below 2u, three roundings of the quick loss (1/kst^2 and two
+//     products) and two of the exact one (the product and the quotient;
+//     kst^2 is the same in both):
+//       |hfq - hf| <= |hfq| (eps + 7u) / (1 - eps - 7u)
+//   - the sums: hf + E and then - l Iso in the exact residual, E - l Iso
+//     and then - h in the quick value, each rounding by u of what it sums:
+//       u (2 |hf| + 4 |E| + 3 |l Iso| + |h|)
+// The bound adds both (the 2u |hf| of the sums taken into the loss's
+// factor), the factors rounded up so that the roundings of the bound itself
+// are covered. Beyond it the sign of the quick value is the
+// exact residual's.
+constexpr double ROUNDOFF = 0x1p-53;
+constexpr double SUM_ROUNDING = ROUNDOFF * (1.0 + 0x1p-40);  // u, rounded up
+
+constexpr double lossErrorFactor(double powerError) {
+    return ((powerError + 7.0 * ROUNDOFF) / (1.0 - powerError - 7.0 * ROUNDOFF) + 2.0 * ROUNDOFF) *
+           (1.0 + 0x1p-40);
+}
+constexpr double ROUGH_LOSS_ERROR = lossErrorFactor(ROUGH_POW_ERROR);
+constexpr double QUICK_LOSS_ERROR = lossErrorFactor(QUICK_POW_ERROR);
+
 // A value of the residual that a bisection may use in its place: of the same
 // sign, and zero only where the residual is. A bisection looks at nothing
 // but the sign and at a zero, so it takes the same steps to the same bits.
 //
-// The friction loss is first formed with a rough power, then, where that
-// leaves doubt, with a quick one, each good to a known relative error; the
-// other terms are summed while the power is being formed. From the power's
-// error follows a bound on how far the value can lie from the exact residual
-// (the loss, and the roundings of the sums of terms no larger than U, in
-// either order). Beyond the bound the sign is certain; within the quick
-// power's bound, next to a root, the exact residual is formed.
+// The friction loss is first formed with the rough power, then, where that
+// leaves doubt, with the quick one; the other terms are summed while the
+// power is being formed. Where the value lies within the error budget of
+// the exact residual, next to a root, the exact residual is formed.
 [[gnu::always_inline]] inline double residualForSign(const StepTerms& t, double h) {
     const TrialTerms trial = trialTerms(t, h);
     const double rest = (trial.E - t.l * t.Iso) - h;
     const double lossFactor = trial.T * t.invKst2;
-    // The exact loss T / (Rm^e kst^2) lies within the power's error and a
-    // few roundings of hf; each sum, here and in the exact residual, rounds
-    // by at most half a unit of a term no larger than U.
-    const double roundings = (std::fabs(trial.E) + std::fabs(t.l * t.Iso) + std::fabs(h)) * 0x1p-48;
-    auto decided = [&](double hf, double powerError, double& value) {
+    const double sums = (4.0 * std::fabs(trial.E) + 3.0 * std::fabs(t.l * t.Iso) + std::fabs(h)) * SUM_ROUNDING;
+    auto decided = [&](double hf, double lossError, double& value) {
         value = hf + rest;
-        const double bound = std::fabs(hf) * (2.0 * powerError + 0x1p-47) + roundings;
+        const double bound = std::fabs(hf) * lossError + sums;
         return std::fabs(value) > bound;  // false for a NaN
     };
     double value = 0.0;
-    if (decided(lossFactor * roughPow(trial.Rm, -FRICTION_EXPONENT), ROUGH_POW_ERROR, value)) return value;
-    if (decided(lossFactor * approximatePow(trial.Rm, -FRICTION_EXPONENT), APPROXIMATE_POW_ERROR, value)) {
-        return value;
-    }
+    if (decided(lossFactor * roughPow(trial.Rm, -FRICTION_EXPONENT), ROUGH_LOSS_ERROR, value)) return value;
+    if (decided(lossFactor * quickPow(trial.Rm, -FRICTION_EXPONENT), QUICK_LOSS_ERROR, value)) return value;
     return residualWith(t, trial, h, portablePow(trial.Rm, FRICTION_EXPONENT));
 }
 

@@ -15,11 +15,15 @@ std::int32_t FieldReader::integer(int controlId) {
     return parseIntegerField(text(controlId));
 }
 
+bool FieldReader::refuse(const char* message) {
+    return refuse(message, captions_.error);
+}
+
 bool FieldReader::refuse(const char* message, const char* caption) {
     dialog_.showMessage(message, caption);
     return false;
 }
 
 void FieldReader::warn(const char* message) {
-    dialog_.showMessage(message, CAPTION_WARNING);
+    dialog_.showMessage(message, captions_.warning);
 }

@@ -1,10 +1,10 @@
-// How both commands read and check their fields: each field is read into one
+// How a command reads and checks its fields: each field is read into one
 // buffer right before its test, parsed, stored and tested; the first failing
 // test shows its message and ends the command, a warning shows and goes on.
 //
-//   in.kst = r.decimal(IDC_KST);
-//   if (!(in.kst > 0.0 && in.kst <= KST_MAX)) return r.refuse(CHECK_KST);
-//   if (in.kst > KST_HIGH) r.warn(WARN_KST_HIGH);
+//   x = r.decimal(IDC_X);
+//   if (!(x > 0.0 && x <= X_MAX)) return r.refuse(CHECK_X);
+//   if (x > X_HIGH) r.warn(WARN_X_HIGH);
 //
 // Each test asks whether the value lies inside its range, so that a NaN
 // fails it.
@@ -14,23 +14,15 @@
 
 #include "dialog/dialog_port.h"
 
-// Captions of the checks' messages, the same in both programs.
-inline constexpr const char* CAPTION_ERROR = "Fehler!";
-inline constexpr const char* CAPTION_WARNING = "Achtung!";
-
-// Limits of the inputs both programs share. The slope limits are the doubles
-// nearest to the decimals; the others are exact.
-inline constexpr double BED_WIDTH_MAX = 5000.0;  // bso [m]
-inline constexpr double BANK_SLOPE_MAX = 100.0;  // m, n [-]
-inline constexpr double KST_MAX = 150.0;         // [m^(1/3)/s]
-inline constexpr double KST_HIGH = 90.0;         // above it a warning [m^(1/3)/s]
-inline constexpr double ISO_MAX = 0.1;           // [-]
-inline constexpr double ISO_HIGH = 0.05;         // above it a warning [-]
-inline constexpr double DEPTH_MAX = 1000.0;      // hu, h [m]
+// The captions of a failed check's message and of a warning.
+struct CheckCaptions {
+    const char* error;
+    const char* warning;
+};
 
 class FieldReader {
 public:
-    explicit FieldReader(DialogPort& dialog) : dialog_(dialog) {}
+    FieldReader(DialogPort& dialog, CheckCaptions captions) : dialog_(dialog), captions_(captions) {}
 
     // The field's text, at most FIELD_BUFFER_SIZE - 1 characters; valid until
     // the next read.
@@ -38,12 +30,15 @@ public:
     double decimal(int controlId);
     std::int32_t integer(int controlId);
 
-    // Shows a failed check's message; answers false, which ends the reading.
-    bool refuse(const char* message, const char* caption = CAPTION_ERROR);
+    // Shows a failed check's message, with the error caption unless another
+    // is named; answers false, which ends the reading.
+    bool refuse(const char* message);
+    bool refuse(const char* message, const char* caption);
     // Shows a warning; the reading goes on.
     void warn(const char* message);
 
 private:
     DialogPort& dialog_;
+    CheckCaptions captions_;
     char buffer_[FIELD_BUFFER_SIZE] = {};
 };

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -18,6 +20,12 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// The command's storage, as a front end reserves it.
+BackwaterRun& storage() {
+    static BackwaterRun run;
+    return run;
+}
 
 const Lines ALL_READS = {"bso", "m", "n", "Q", "kst", "Iso", "beta", "l", "hu", "wsp", "Pa"};
 
@@ -44,7 +52,7 @@ TEST_F(CalculateCommand, WritesTheReportAndClosesItAfterTheSuccessMessage) {
     // the closing lines.
     static std::string seenWhileOpen;
     d.onMessage["Datei wurde erstellt"] = [](FakeDialog&) { seenWhileOpen = readFile("Bericht.txt"); };
-    EXPECT_EQ(runCalculateCommand(d), CommandEnd::Completed);
+    EXPECT_EQ(runCalculateCommand(d, storage()), CommandEnd::Completed);
     Lines expected;
     for (const std::string& id : ALL_READS) expected.push_back("read " + id);
     expected.push_back("read file");
@@ -92,7 +100,7 @@ TEST_F(CalculateCommand, FirstFailingCheckEndsTheCommandWithoutAFile) {
         FakeDialog run = d;
         run.fields[c.control] = c.text;
         run.fields[IDC_FILE] = c.name;
-        const CommandEnd end = runCalculateCommand(run);
+        const CommandEnd end = runCalculateCommand(run, storage());
         const std::string file = std::string(c.name) + ".txt";
         if (c.reads == 0) {
             EXPECT_EQ(end, CommandEnd::Completed);
@@ -114,7 +122,7 @@ TEST_F(CalculateCommand, EmptyGeometryAndZeroValuesThatPass) {
     flat.fields[IDC_BSO] = "";
     flat.fields[IDC_M] = "";
     flat.fields[IDC_N] = "";
-    EXPECT_EQ(runCalculateCommand(flat), CommandEnd::Stopped);
+    EXPECT_EQ(runCalculateCommand(flat, storage()), CommandEnd::Stopped);
     EXPECT_EQ(flat.messages(), Lines{"Fehler!: Bitte Eingabe bso kontrollieren"});
     EXPECT_EQ(flat.reads(), ALL_READS);
     EXPECT_FALSE(exists("Bericht.txt"));
@@ -122,11 +130,11 @@ TEST_F(CalculateCommand, EmptyGeometryAndZeroValuesThatPass) {
     FakeDialog flatAndWrongPa = flat;
     flatAndWrongPa.log.clear();
     flatAndWrongPa.fields[IDC_PA] = "0";
-    EXPECT_EQ(runCalculateCommand(flatAndWrongPa), CommandEnd::Stopped);
+    EXPECT_EQ(runCalculateCommand(flatAndWrongPa, storage()), CommandEnd::Stopped);
     EXPECT_EQ(flatAndWrongPa.messages(), Lines{"Fehler!: Eingabe Pa korrekt?"});
 
     FakeDialog empty{PELVARIN_FIELDS};
-    EXPECT_EQ(runCalculateCommand(empty), CommandEnd::Stopped);
+    EXPECT_EQ(runCalculateCommand(empty, storage()), CommandEnd::Stopped);
     EXPECT_EQ(empty.messages(), Lines{"Fehler!: Bitte Eingabe kst kontrollieren"});
 
     FakeDialog triangle = d;
@@ -134,7 +142,7 @@ TEST_F(CalculateCommand, EmptyGeometryAndZeroValuesThatPass) {
     triangle.fields[IDC_BETA] = "0";
     triangle.fields[IDC_PA] = "-3";
     triangle.fields[IDC_FILE] = "triangle";
-    EXPECT_EQ(runCalculateCommand(triangle), CommandEnd::Completed);
+    EXPECT_EQ(runCalculateCommand(triangle, storage()), CommandEnd::Completed);
     EXPECT_EQ(triangle.messages(), Lines{"Info: Datei wurde erstellt"});
     EXPECT_NE(readFile("triangle.txt").find("Pa: -3[-]"), std::string::npos);
 }
@@ -143,7 +151,7 @@ TEST_F(CalculateCommand, WarningsInTheirPlacesAndBeforeALaterFailure) {
     d.fields[IDC_KST] = "150";
     d.fields[IDC_ISO] = "0.1";
     d.fields[IDC_HU] = "0";
-    EXPECT_EQ(runCalculateCommand(d), CommandEnd::Stopped);
+    EXPECT_EQ(runCalculateCommand(d, storage()), CommandEnd::Stopped);
     const Lines expected = {"read bso", "read m", "read n", "read Q", "read kst",
                             "Achtung!: Kst Wert sehr hoch!", "read Iso", "Achtung!: Wert Iso hoch",
                             "read beta", "read l", "read hu", "Fehler!: Bitte Eingabe hu kontrollieren"};
@@ -155,7 +163,7 @@ TEST_F(CalculateCommand, WarningsInTheirPlacesAndBeforeALaterFailure) {
     limits.fields[IDC_KST] = "90";
     limits.fields[IDC_ISO] = "0.05";
     limits.fields[IDC_HU] = "3";
-    EXPECT_EQ(runCalculateCommand(limits), CommandEnd::Completed);
+    EXPECT_EQ(runCalculateCommand(limits, storage()), CommandEnd::Completed);
     // A slope of 5 % makes the example channel steep: the march upstream is
     // reported as meaningless, but no check warns.
     EXPECT_EQ(limits.messages(),
@@ -167,17 +175,17 @@ TEST_F(CalculateCommand, WrongMIsReportedBeforeWrongIso) {
     d.fields[IDC_ISO] = "5";
     d.fields[IDC_BSO] = "abc-1";
     d.fields[IDC_M] = "-1";
-    runCalculateCommand(d);
+    runCalculateCommand(d, storage());
     EXPECT_EQ(d.messages(), Lines{"Fehler!: Bitte Eingabe m kontrollieren"});  // "abc-1" reads 0: passes
 }
 
 TEST_F(CalculateCommand, ExistingReportIsNeverTouched) {
-    EXPECT_EQ(runCalculateCommand(d), CommandEnd::Completed);
+    EXPECT_EQ(runCalculateCommand(d, storage()), CommandEnd::Completed);
     const std::string first = readFile("Bericht.txt");
     FakeDialog again = d;
     again.log.clear();
     again.fields[IDC_HU] = "2.5";
-    EXPECT_EQ(runCalculateCommand(again), CommandEnd::Stopped);
+    EXPECT_EQ(runCalculateCommand(again, storage()), CommandEnd::Stopped);
     EXPECT_EQ(again.messages(), Lines{"Fehler!: Datei schon vorhanden"});
     EXPECT_EQ(readFile("Bericht.txt"), first);
 }
@@ -197,7 +205,7 @@ TEST_F(CalculateCommand, NamesThatCannotBeCreated) {
         SCOPED_TRACE(c.text);
         FakeDialog run = d;
         run.fields[IDC_FILE] = c.text;
-        EXPECT_EQ(runCalculateCommand(run), CommandEnd::Stopped);
+        EXPECT_EQ(runCalculateCommand(run, storage()), CommandEnd::Stopped);
         EXPECT_EQ(run.messages(), Lines{c.message});
     }
     EXPECT_FALSE(exists("missing"));
@@ -208,7 +216,7 @@ TEST_F(CalculateCommand, NamesThatCannotBeCreated) {
 
 TEST_F(CalculateCommand, EmptyFileNameGivesDotTxt) {
     d.fields[IDC_FILE] = "";
-    EXPECT_EQ(runCalculateCommand(d), CommandEnd::Completed);
+    EXPECT_EQ(runCalculateCommand(d, storage()), CommandEnd::Completed);
     EXPECT_TRUE(exists(".txt"));
 }
 
@@ -255,7 +263,7 @@ TEST_F(CalculateCommand, WarningsAfterTheBodyInTheirOrder) {
         for (const auto& [control, text] : c.changes) run.fields[control] = text;
         const std::string file = "w" + std::to_string(i);
         run.fields[IDC_FILE] = file;
-        EXPECT_EQ(runCalculateCommand(run), CommandEnd::Completed);
+        EXPECT_EQ(runCalculateCommand(run, storage()), CommandEnd::Completed);
         EXPECT_EQ(run.messages(), c.messages);
         const std::string report = readFile(file + ".txt");
         if (c.lengthLine != nullptr) {
@@ -271,7 +279,7 @@ TEST_F(CalculateCommand, WarningsAreShownWhileTheBodyIsInTheFile) {
     d.onMessage["Stau- bzw. Senkungsweite reicht ueber 14998 m hinaus"] = [](FakeDialog&) {
         seen = readFile("Bericht.txt");
     };
-    EXPECT_EQ(runCalculateCommand(d), CommandEnd::Completed);
+    EXPECT_EQ(runCalculateCommand(d, storage()), CommandEnd::Completed);
     EXPECT_NE(seen.find("h 19: \t 1900.0"), std::string::npos);
     EXPECT_EQ(seen.find("Pelvarin 1.0"), std::string::npos);
 }
@@ -285,7 +293,36 @@ const char* const HOSTILE[] = {
     "\t\r\n 3", "1,5", "\xFC\xE4\xF6", "%s%n%d", "99999999999999999999", "2147483648", "-2147483649", "../x",
 };
 
+// Whatever a field holds, the command either fails that field's own check,
+// with its message and no file, or runs to its end with nothing but
+// warnings before "Datei wurde erstellt" and the report in place.
 TEST_F(CalculateCommand, HostileTextsInEveryField) {
+    const std::map<int, std::string> ownMessage = {
+        {IDC_BSO, "Fehler!: Bitte Eingabe bso kontrollieren"},
+        {IDC_M, "Fehler!: Bitte Eingabe m kontrollieren"},
+        {IDC_N, "Fehler!: Bitte Eingabe n kontrollieren"},
+        {IDC_Q, "Fehler!: Bitte Eingabe Q kontrollieren"},
+        {IDC_KST, "Fehler!: Bitte Eingabe kst kontrollieren"},
+        {IDC_ISO, "Fehler!: Bitte Eingabe Iso kontrollieren"},
+        {IDC_BETA, "Fehler!: Bitte Eingabe beta kontrollieren"},
+        {IDC_L, "Fehler!: Bitte Eingabe Profilabstand kontrollieren"},
+        {IDC_HU, "Fehler!: Bitte Eingabe hu kontrollieren"},
+        {IDC_WSP, "Meldung!: Eingabe wsp korrekt?"},
+        {IDC_PA, "Fehler!: Eingabe Pa korrekt?"},
+    };
+    std::vector<std::string> warnings = {"Achtung!: Kst Wert sehr hoch!", "Achtung!: Wert Iso hoch"};
+    for (BackwaterWarning w : {BackwaterWarning::NormalDepthOutside, BackwaterWarning::CriticalDepthOutside,
+                               BackwaterWarning::Supercritical, BackwaterWarning::CriticalDepthAssumed,
+                               BackwaterWarning::LengthBeyondMarch}) {
+        warnings.push_back(std::string("Achtung!: ") + backwaterWarningText(w));
+    }
+    auto isWarning = [&](const std::string& m) {
+        return std::find(warnings.begin(), warnings.end(), m) != warnings.end();
+    };
+    // One folder down, so that "../x" stays within the test's folder.
+    ASSERT_EQ(mkdir("work", 0755), 0);
+    ASSERT_EQ(chdir("work"), 0);
+    int completed = 0, refused = 0;
     for (int control : {IDC_BSO, IDC_M, IDC_N, IDC_Q, IDC_KST, IDC_ISO, IDC_BETA, IDC_L, IDC_HU, IDC_WSP, IDC_PA,
                         IDC_FILE}) {
         for (std::size_t i = 0; i < std::size(HOSTILE); ++i) {
@@ -295,11 +332,26 @@ TEST_F(CalculateCommand, HostileTextsInEveryField) {
             run.fields[control] = text;
             if (control != IDC_FILE) run.fields[IDC_FILE] = "r" + std::to_string(control) + "_" + std::to_string(i);
             run.fields[IDC_PA] = control == IDC_PA ? text : "3";
-            runCalculateCommand(run);
-            // whatever happened, the last message tells how it ended
-            ASSERT_FALSE(run.messages().empty());
+            const std::string report = run.fields[IDC_FILE].substr(0, 49) + ".txt";
+            const CommandEnd end = runCalculateCommand(run, storage());
+            const Lines messages = run.messages();
+            ASSERT_FALSE(messages.empty());
+            for (std::size_t k = 0; k + 1 < messages.size(); ++k) EXPECT_TRUE(isWarning(messages[k])) << messages[k];
+            if (end == CommandEnd::Completed) {
+                ++completed;
+                EXPECT_EQ(messages.back(), "Info: Datei wurde erstellt");
+                EXPECT_TRUE(exists(report.c_str()));
+                std::remove(report.c_str());
+            } else {
+                ++refused;
+                ASSERT_NE(control, IDC_FILE) << "every name names a new file here";
+                EXPECT_EQ(messages.back(), ownMessage.at(control));
+                EXPECT_FALSE(exists(report.c_str()));
+            }
         }
     }
+    EXPECT_GT(completed, 50);
+    EXPECT_GT(refused, 50);
 }
 
 TEST_F(CalculateCommand, ExtremeInputsThatPassTheChecks) {
@@ -320,7 +372,8 @@ TEST_F(CalculateCommand, ExtremeInputsThatPassTheChecks) {
         FakeDialog run{PELVARIN_FIELDS};
         run.fields = fields;
         run.fields[IDC_FILE] = "extreme" + std::to_string(i++);
-        EXPECT_EQ(runCalculateCommand(run), CommandEnd::Completed);
+        EXPECT_EQ(runCalculateCommand(run, storage()), CommandEnd::Completed);
+        ASSERT_FALSE(run.messages().empty());
         EXPECT_EQ(run.messages().back(), "Info: Datei wurde erstellt");
     }
 }

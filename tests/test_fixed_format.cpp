@@ -32,7 +32,7 @@ TEST(FixedFormat, WritesWhatPrintfWrites) {
                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::quiet_NaN()};
     for (double value : cases) {
-        for (int precision = 0; precision <= 3; ++precision) {
+        for (int precision = 0; precision <= FIXED_MAX_PRECISION; ++precision) {
             SCOPED_TRACE(testing::Message() << value << " %." << precision << "f");
             EXPECT_EQ(fixed(value, precision), printed(value, precision));
         }
@@ -43,7 +43,8 @@ TEST(FixedFormat, WritesWhatPrintfWrites) {
     auto next = [&random] { return random.bits(); };
     int mismatches = 0;
     for (int i = 0; i < 2000000 && mismatches < 5; ++i) {
-        const int precision = static_cast<int>(next() % 4);
+        // The report's precisions, 0 to 5, most of all.
+        const int precision = static_cast<int>(next() % 8 < 6 ? next() % 6 : next() % (FIXED_MAX_PRECISION + 1));
         double value;
         switch (i % 4) {
             case 0: value = std::bit_cast<double>(next()); break;  // any double

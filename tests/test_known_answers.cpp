@@ -13,8 +13,10 @@
 #include <memory>
 
 #include "backwater/backwater.h"
+#include "calculator/uniform_flow.h"
 #include "core/depth_solvers.h"
 #include "core/portable_pow.h"
+#include "core/portable_trig.h"
 #include "core/standard_step.h"
 
 namespace {
@@ -134,6 +136,58 @@ TEST(KnownAnswers, WaterLevelsOfTheProfileTable) {
         computeBackwater(in, *march, *result);
         for (int i = 0; i < result->profiles.count; ++i) {
             ASSERT_EQ(result->profiles.wsp[i], (in.wsp - in.hu) + i * in.l * in.Iso + result->profiles.hp[i]) << i;
+        }
+    }
+}
+
+// Quostel's chain, written out: the velocity by its slope, the discharge,
+// the energy heads, the parabola and the critical state.
+UniformFlowResult knownUniformFlow(double bso, double m, double n, double Iso, double kst, double h) {
+    UniformFlowResult r{};
+    r.A = (m + n) * 0.5 * h * h + bso * h;
+    r.U = (std::sqrt(1.0 + m * m) + std::sqrt(1.0 + n * n)) * h + bso;
+    r.R = r.A / r.U;
+    if (Iso < 0.05) {
+        r.v = kst * portablePow(r.R, 0.6666666666) * std::sqrt(Iso);
+    } else {
+        r.v = kst * portablePow(r.R, 0.52) * portablePow(portableAsin(portableAtan(Iso)), 0.4);
+    }
+    r.Q = r.v * r.A;
+    r.hE = h + r.v * r.v * 0.05096839959225280068;
+    const double B = (m + n) * h + bso;
+    const double b = 0.5 * B;
+    r.k = 3.0 * r.A / (4.0 * b * b * b);
+    r.hp = r.k * b * b;
+    r.hgr = knownBisection([&](double x) { return knownCriticalResidual(x, bso, m, n, r.Q); }, 0.05, 70.0);
+    const double Agr = (m + n) * 0.5 * r.hgr * r.hgr + bso * r.hgr;
+    const double vgr = r.Q / Agr;
+    r.hEm = r.hgr + vgr * vgr * 0.05096839959225280068;
+    r.Fr = r.v / std::sqrt(9.81 * r.hgr);
+    return r;
+}
+
+TEST(KnownAnswers, UniformFlowToTheLastBit) {
+    const struct {
+        double bso, m, n, kst;
+    } sections[] = {{2.0, 1.5, 1.5, 30.0}, {5.0, 0.0, 0.0, 40.0}, {0.3, 1.0, 2.0, 75.0}, {12.0, 2.0, 0.5, 95.0}};
+    for (const auto& c : sections) {
+        for (double Iso : {1e-4, 1e-3, 0.0499, 0.05, 0.07, 0.1}) {
+            for (double h = 0.01; h < 40.0; h *= 1.7) {
+                SCOPED_TRACE(testing::Message() << "bso " << c.bso << " Iso " << Iso << " h " << h);
+                const UniformFlowResult got = computeUniformFlow({{c.bso, c.m, c.n}, Iso, c.kst, h});
+                const UniformFlowResult want = knownUniformFlow(c.bso, c.m, c.n, Iso, c.kst, h);
+                ASSERT_EQ(got.A, want.A);
+                ASSERT_EQ(got.U, want.U);
+                ASSERT_EQ(got.R, want.R);
+                ASSERT_EQ(got.v, want.v);
+                ASSERT_EQ(got.Q, want.Q);
+                ASSERT_EQ(got.hE, want.hE);
+                ASSERT_EQ(got.k, want.k);
+                ASSERT_EQ(got.hp, want.hp);
+                ASSERT_EQ(got.hgr, want.hgr);
+                ASSERT_EQ(got.hEm, want.hEm);
+                ASSERT_EQ(got.Fr, want.Fr);
+            }
         }
     }
 }

@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 
@@ -201,6 +206,76 @@ TEST_F(PelvarinConsole, CsvOfTheMarchAgreesWithTheReportRows) {
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_NE(again.err.find("march.csv: file exists, not overwritten"), std::string::npos);
     EXPECT_EQ(readFile(folder + "/march.csv"), before);
+}
+
+}  // namespace
+
+namespace {
+
+// What the folder holds, by name.
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(PelvarinConsole, AFailedOutputLeavesNoFileBehind) {
+    // The report (some 3 KB) and the picture (some 25 KB) fit under the
+    // file-size limit, the 1 m march (some 1.2 MB) does not: it must not
+    // stay as a partial file, whose last row could pass for a whole one.
+    std::vector<std::string> args = exampleArgs("Bericht");
+    args.insert(args.begin(), {"--csv", "march.csv", "--svg", "profile.svg"});
+    const ProgramRun run = runProgram(PELVARIN, args, folder, 200 * 1024);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Info: Datei wurde erstellt\npelvarin: march.csv: could not be written completely, no file left "
+                       "(" + std::string(std::strerror(EFBIG)) + ")\n");
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"Bericht.txt", "profile.svg"}));
+
+    // Nothing stands in the way of the next run.
+    args[1] = "march2.csv";
+    args[3] = "profile2.svg";
+    args.back() = "file=Bericht2";
+    EXPECT_EQ(runProgram(PELVARIN, args, folder).exitCode, 0);
+    EXPECT_EQ(lines(readFile(folder + "/march2.csv")).size(), 1u + 14999u);
+}
+
+TEST_F(PelvarinConsole, OutputsAreTestedBeforeAnythingIsComputedOrWritten) {
+    std::ofstream(folder + "/march.csv") << "keep me";
+    const struct {
+        std::vector<std::string> options;
+        const char* err;
+    } cases[] = {
+        {{"--csv", "march.csv"}, "pelvarin: march.csv: file exists, not overwritten\n"},
+        {{"--svg", "no/such/folder/p.svg"},
+         "pelvarin: no/such/folder/p.svg: cannot be created (No such file or directory)\n"},
+        {{"--svg", "."}, "pelvarin: .: cannot be created\n"},
+        {{"--svg", "fresh.svg", "--csv", "march.csv"}, "pelvarin: march.csv: file exists, not overwritten\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        std::vector<std::string> args = exampleArgs("Bericht");
+        args.insert(args.begin(), c.options.begin(), c.options.end());
+        const ProgramRun run = runProgram(PELVARIN, args, folder);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+        // no report, no picture, no temporary file: the folder as it was
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"march.csv"});
+    }
+    EXPECT_EQ(readFile(folder + "/march.csv"), "keep me");
+
+    // A command that stops at a check writes no output either.
+    const ProgramRun stopped = runProgram(PELVARIN, {"--csv", "m.csv", "--svg", "p.svg", "bso=2"}, folder);
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_EQ(stopped.err, "Fehler!: Bitte Eingabe kst kontrollieren\n");
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"march.csv"});
+
+    // With another name the same command runs.
+    std::vector<std::string> args = exampleArgs("Bericht");
+    args.insert(args.begin(), {"--csv", "march1.csv"});
+    const ProgramRun again = runProgram(PELVARIN, args, folder);
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.err, "Info: Datei wurde erstellt\n");
 }
 
 }  // namespace

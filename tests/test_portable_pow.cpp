@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/approximate_pow.h"
+#include "core/quick_pow.h"
 #include "core/portable_pow.h"
 #include "tests/xorshift.h"
 
@@ -149,13 +149,13 @@ TEST(PortablePow, AccurateAgainstMpfr) {
 
 // The quick and the rough power stay inside their error bounds, measured
 // against MPFR, and say NaN where they do not serve.
-TEST(ApproximatePow, WithinTheirBounds) {
+TEST(QuickPow, WithinTheirBounds) {
     const double exponents[] = {0.666666666666, 0.33333333333, 1.33333333333333, 0.6666666666, 0.52, 0.4};
     const struct {
         const char* name;
         double (*power)(double, double);
         double bound;
-    } powers[] = {{"approximatePow", approximatePow, APPROXIMATE_POW_ERROR}, {"roughPow", roughPow, ROUGH_POW_ERROR}};
+    } powers[] = {{"quickPow", quickPow, QUICK_POW_ERROR}, {"roughPow", roughPow, ROUGH_POW_ERROR}};
     mpfr_t xm, ym, exact, diff;
     mpfr_inits2(256, xm, ym, exact, diff, static_cast<mpfr_ptr>(nullptr));
     for (const auto& f : powers) {
@@ -166,7 +166,7 @@ TEST(ApproximatePow, WithinTheirBounds) {
         for (int i = 0; i < 200000; ++i) {
             const double x = i % 2 == 0 ? std::exp((random.unit() * 2.0 - 1.0) * 13.8)
                                         : std::exp((random.unit() * 2.0 - 1.0) * 700.0);
-            const double y = i % 4 < 2 ? exponents[(i / 4) % 6] : random.unit() * 32.0 - 16.0;
+            const double y = i % 4 < 2 ? exponents[(i / 4) % 6] : (random.unit() * 2.0 - 1.0) * QUICK_POW_MAX_EXPONENT;
             const double got = f.power(x, y);
             if (std::isnan(got)) continue;
             ++served;
@@ -188,7 +188,7 @@ TEST(ApproximatePow, WithinTheirBounds) {
         for (double x : {0.0, -1.0, 0x1p-1074, INF, std::numeric_limits<double>::quiet_NaN()}) {
             EXPECT_TRUE(std::isnan(f.power(x, 1.5))) << x;
         }
-        EXPECT_TRUE(std::isnan(f.power(2.0, 17.0)));
+        EXPECT_TRUE(std::isnan(f.power(2.0, QUICK_POW_MAX_EXPONENT * 1.0625)));
         EXPECT_TRUE(std::isnan(f.power(1e300, 3.0)));
     }
     mpfr_clears(xm, ym, exact, diff, static_cast<mpfr_ptr>(nullptr));

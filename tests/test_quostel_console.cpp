@@ -11,6 +11,15 @@ namespace {
 
 const std::string QUOSTEL = QUOSTEL_PATH;
 
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        out.push_back(text.substr(start, end - start));
+    }
+    return out;
+}
+
 TEST(QuostelConsole, MildExample) {
     const ProgramRun run = runProgram(QUOSTEL, {"bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30", "h=1"});
     EXPECT_EQ(run.exitCode, 0);
@@ -80,6 +89,12 @@ TEST_F(QuostelOutput, LostResultsAreAnErrorNotASuccess) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(readFile(folder + "/err"), "quostel: standard output could not be written\n");
+
+    const std::string help = std::string(QUOSTEL) + " --help >/dev/full 2>'" + folder + "/help'";
+    const int helpStatus = std::system(help.c_str());
+    ASSERT_TRUE(WIFEXITED(helpStatus));
+    EXPECT_EQ(WEXITSTATUS(helpStatus), 1);
+    EXPECT_EQ(readFile(folder + "/help"), "quostel: standard output could not be written\n");
 }
 
 }  // namespace
@@ -129,7 +144,8 @@ TEST(QuostelConsole, RatingTable) {
     EXPECT_EQ(rows[7].rfind("2,10,", 0), 0u);
 
     for (const char* range : {"h=0:1:0.1", "h=1:0.5:0.1", "h=1:2:0", "h=1:2:-1", "h=1:1001:1", "h=0.001:1000:0.001",
-                              "h=1:2", "x=1:2:0.5", "h=a:2:1", "h=1:2:0.5x"}) {
+                              "h=1:2", "x=1:2:0.5", "h=a:2:1", "h=1:2:0.5x",
+                              "h=1:1.0000000000000002:1e-20"}) {  // the step does not deepen the rows
         SCOPED_TRACE(range);
         const ProgramRun bad = runProgram(QUOSTEL, {"--table", range, "bso=2", "Iso=1e-3", "kst=30"});
         EXPECT_EQ(bad.exitCode, 2);
@@ -138,6 +154,24 @@ TEST(QuostelConsole, RatingTable) {
     }
     const ProgramRun last = runProgram(QUOSTEL, {"--table"});
     EXPECT_EQ(last.exitCode, 2);
+
+    // Critical depths outside the solver's bracket are told once, after the
+    // table, as for a single depth.
+    const ProgramRun shallow =
+        runProgram(QUOSTEL, {"--table", "h=0.001:0.003:0.001", "bso=2", "Iso=1e-3", "kst=30"});
+    EXPECT_EQ(shallow.exitCode, 0);
+    EXPECT_EQ(lines(shallow.out).size(), 4u);
+    EXPECT_EQ(shallow.err, "Achtung!: Kritische Tiefe ausserhalb 0.05 bis 70 m: hgr, hEm und Fr nicht aussagekraeftig\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(QuostelConsole, TinyDischargesAreSolvedOrRefused) {
+    // A depth of some 4e-8 m: its discharge is the one given, to five digits.
+    const ProgramRun trickle = runProgram(QUOSTEL, {"bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30", "Q=1e-12"});
+    EXPECT_EQ(trickle.exitCode, 0);
+    EXPECT_NE(trickle.out.find("\nQ=1e-12\n"), std::string::npos) << trickle.out;
+    const ProgramRun drop = runProgram(QUOSTEL, {"bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30", "Q=1e-11"});
+    EXPECT_NE(drop.out.find("\nQ=1e-11\n"), std::string::npos) << drop.out;
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST(ReportWriteFailure, FullDeviceIsDetected) {
 
 namespace {
 
-TEST(WindowsReportName, ColonsAndDeviceNamesAreRefused) {
+TEST(WindowsFileName, ColonsAndDeviceNamesAreRefused) {
     const struct {
         const char* name;
         bool allowed;
@@ -245,8 +245,9 @@ TEST(WindowsReportName, ColonsAndDeviceNamesAreRefused) {
         {"c:Bericht.txt", true},
         {"Unterordner/Bericht.txt", true},
         {"CONSOLE.txt", true},
-        {"COM0.txt", true},
         {"COM10.txt", true},
+        {"COMX.txt", true},
+        {"LPT\xB4.txt", true},        // an acute accent, no superscript
         {"Nullpunkt.txt", true},
         {"..txt", true},
         {".txt", true},
@@ -268,10 +269,17 @@ TEST(WindowsReportName, ColonsAndDeviceNamesAreRefused) {
         {"C:\\Daten\\NUL.txt", false},
         {"Daten/aux.txt", false},
         {"NUL .txt", false},
+        {"COM0.txt", false},
+        {"lpt0", false},
+        {"COM\xB9.txt", false},       // superscript one in Windows-1252
+        {"LPT\xB2", false},           // superscript two
+        {"com\xB3.csv", false},       // superscript three
+        {"COM\xC2\xB9.txt", false},   // superscript one in UTF-8
+        {"LPT\xC2\xB3.svg", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(windowsReportNameAllowed(c.name), c.allowed);
+        EXPECT_EQ(windowsFileNameAllowed(c.name), c.allowed);
     }
 }
 

@@ -250,3 +250,79 @@ TEST(StandardStep, TheExactResidualDecidesNextToARoot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the friction loss is tiny beside the depths (a trickle of water),
+// the quick value and the exact residual differ near a root less by the
+// power's error than by the roundings of their sums, taken in another order:
+// within a few units in the last place of the depth their signs can differ.
+// There the sign test must see that it cannot decide and form the exact
+// residual.
+TEST(StandardStep, RoundingsOfTheSumsDecideNextToARootOfATinyLoss) {
+    const struct {
+        double hKnown, beta, bso, m, n, Q, l, kst, Iso;
+    } cases[] = {
+        {1.0, 1.0, 2.0, 1.5, 1.5, 1e-3, 1.0, 30.0, 1e-3},    {1.0, 1.0, 2.0, 1.5, 1.5, 1e-2, 1.0, 30.0, 1e-3},
+        {0.7, 1.1, 5.0, 0.0, 0.0, 1e-4, 10.0, 40.0, 5e-4},   {2.5, 1.5, 10.0, 2.0, 0.5, 1e-3, 100.0, 35.0, 1e-4},
+        {1.3, 0.0, 3.0, 1.0, 1.0, 1e-3, 1.0, 30.0, 1e-3},    {4.0, 1.0, 0.0, 1.0, 2.0, 1e-2, 1000.0, 25.0, 2e-4},
+    };
+    int insideBand = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hKnown " << c.hKnown << " Q " << c.Q << " l " << c.l);
+        auto exact = [&](double h) { return stepResidual(h, c.hKnown, c.beta, c.bso, c.m, c.n, c.Q, c.l, c.kst, c.Iso); };
+        auto forSign = [&](double h) {
+            return stepResidualForSign(h, c.hKnown, c.beta, c.bso, c.m, c.n, c.Q, c.l, c.kst, c.Iso);
+        };
+        // The two neighbouring doubles between which the residual changes sign.
+        double lo = nextProfileDepth(c.hKnown, c.beta, c.bso, c.m, c.n, c.Q, c.l, c.kst, c.Iso);
+        double hi = lo + 2e-7;
+        ASSERT_NE(exact(lo) > 0.0, exact(hi) > 0.0);
+        for (double mid = lo + (hi - lo) / 2; mid != lo && mid != hi; mid = lo + (hi - lo) / 2) {
+            ((exact(mid) > 0.0) == (exact(lo) > 0.0) ? lo : hi) = mid;
+        }
+        double h = lo;
+        for (int i = 0; i < 500; ++i) h = std::nextafter(h, 0.0);
+        for (int i = 0; i < 1000; ++i, h = std::nextafter(h, 10.0)) {
+            const double e = exact(h), q = forSign(h);
+            ASSERT_EQ(q > 0.0, e > 0.0) << h;
+            ASSERT_EQ(q < 0.0, e < 0.0) << h;
+            // The loss is so small beside the depths that the exact residual
+            // here lies far inside the roundings of the sums.
+            if (std::fabs(e) < 0x1p-45 * c.hKnown) ++insideBand;
+        }
+    }
+    EXPECT_GT(insideBand, 100);
+}
+
+// The same on random channels with trickles from 1e-4 to 1e-1 m^3/s.
+TEST(StandardStep, RoundingsOfTheSumsOnRandomTrickles) {
+    Xorshift random{0xD1B54A32D192ED03u};
+    auto unit = [&random] { return random.unit(); };
+    auto between = [&](double lo, double hi) { return lo * std::pow(hi / lo, unit()); };
+    for (int channel = 0; channel < 300; ++channel) {
+        const double bso = unit() < 0.1 ? 0.0 : between(0.5, 50.0);
+        const double m = unit() < 0.2 ? 0.0 : 3.0 * unit(), n = bso == 0.0 ? 0.5 + unit() : 3.0 * unit();
+        const double Q = between(1e-4, 0.1), kst = between(20.0, 90.0), Iso = between(1e-4, 0.01);
+        const double beta = 1.5 * unit(), hK = between(0.3, 5.0), l = std::pow(10.0, static_cast<int>(4 * unit()));
+        SCOPED_TRACE(testing::Message() << "bso " << bso << " m " << m << " n " << n << " Q " << Q << " kst " << kst
+                                        << " Iso " << Iso << " beta " << beta << " hK " << hK << " l " << l);
+        auto exact = [&](double h) { return stepResidual(h, hK, beta, bso, m, n, Q, l, kst, Iso); };
+        auto forSign = [&](double h) { return stepResidualForSign(h, hK, beta, bso, m, n, Q, l, kst, Iso); };
+        double lo = nextProfileDepth(hK, beta, bso, m, n, Q, l, kst, Iso);
+        double hi = lo + 2e-7;
+        if ((exact(lo) > 0.0) == (exact(hi) > 0.0)) continue;  // no root in the bracket
+        for (double mid = lo + (hi - lo) / 2; mid != lo && mid != hi; mid = lo + (hi - lo) / 2) {
+            ((exact(mid) > 0.0) == (exact(lo) > 0.0) ? lo : hi) = mid;
+        }
+        double h = lo;
+        for (int i = 0; i < 300; ++i) h = std::nextafter(h, 0.0);
+        for (int i = 0; i < 600; ++i, h = std::nextafter(h, 1e9)) {
+            const double e = exact(h), q = forSign(h);
+            ASSERT_EQ(q > 0.0, e > 0.0) << h;
+            ASSERT_EQ(q < 0.0, e < 0.0) << h;
+        }
+    }
+}
+
+}  // namespace

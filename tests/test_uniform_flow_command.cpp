@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -164,18 +166,59 @@ const char* const HOSTILE[] = {
     "0.0000000000000000000000000000000000000000000001", "5000", "1000", "100", "150", "0.1",
 };
 
+// Whatever a field holds, the command either fails that field's own check,
+// with its message and no result written, or writes the eleven results, in
+// their order, each a number as the display format writes it, with nothing
+// but warnings among its messages.
 TEST(UniformFlowCommand, HostileTextsInEveryField) {
+    const std::map<int, std::string> ownMessage = {
+        {IDC_BSO, "Fehler!: Bitte Eingabe bso kontrollieren"}, {IDC_M, "Fehler!: Bitte Eingabe m kontrollieren"},
+        {IDC_N, "Fehler!: Bitte Eingabe n kontrollieren"},     {IDC_ISO, "Fehler!: Bitte Eingabe Iso kontrollieren"},
+        {IDC_KST, "Fehler!: Bitte Eingabe kst kontrollieren"}, {IDC_H, "Fehler!: Bitte Eingabe hu kontrollieren"},
+    };
+    const Lines warnings = {
+        "Achtung!: Kst Wert sehr hoch!", "Achtung!: Wert Iso hoch",
+        "Achtung!: Kritische Tiefe ausserhalb 0.05 bis 70 m: hgr, hEm und Fr nicht aussagekraeftig"};
+    const Lines resultOrder = {"A", "U", "R", "hE", "v", "Q", "hgr", "hEm", "Fr", "k", "hp"};
+    int completed = 0, refused = 0;
     for (int control : {IDC_BSO, IDC_M, IDC_N, IDC_ISO, IDC_KST, IDC_H}) {
         for (const char* text : HOSTILE) {
             SCOPED_TRACE(testing::Message() << control << " = \"" << text << '"');
             FakeDialog d = mildExample();
             d.fields[control] = text;
             const CommandEnd end = runUniformFlowCommand(d);
+            Lines written, messages;
+            for (const std::string& entry : d.log) {
+                if (entry.rfind("write ", 0) == 0) {
+                    written.push_back(entry.substr(6));
+                } else if (entry.rfind("read ", 0) != 0) {
+                    messages.push_back(entry);
+                }
+            }
             if (end == CommandEnd::Completed) {
-                EXPECT_FALSE(d.fields[IDC_HP].empty());
+                ++completed;
+                ASSERT_EQ(written.size(), resultOrder.size());
+                for (std::size_t i = 0; i < written.size(); ++i) {
+                    const std::string name = written[i].substr(0, written[i].find('='));
+                    const std::string value = written[i].substr(name.size() + 1);
+                    EXPECT_EQ(name, resultOrder[i]);
+                    // a number: digits, sign, point and exponent only; no nan or inf
+                    EXPECT_FALSE(value.empty());
+                    EXPECT_EQ(value.find_first_not_of("0123456789.-+e"), std::string::npos) << written[i];
+                }
+                for (const std::string& m : messages) {
+                    EXPECT_NE(std::find(warnings.begin(), warnings.end(), m), warnings.end()) << m;
+                }
+            } else {
+                ++refused;
+                EXPECT_TRUE(written.empty());
+                ASSERT_FALSE(messages.empty());
+                EXPECT_EQ(messages.back(), ownMessage.at(control));
             }
         }
     }
+    EXPECT_GT(completed, 30);
+    EXPECT_GT(refused, 30);
 }
 
 TEST(UniformFlowCommand, ExtremeInputsThatPassTheChecks) {

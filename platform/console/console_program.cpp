@@ -68,6 +68,16 @@ void printUsage(const ConsoleProgram& program, std::FILE* out) {
     }
 }
 
+// Whatever did not reach standard output is lost: said on standard error,
+// and an exit status of 1.
+int finishOutput(const ConsoleProgram& program, int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: standard output could not be written\n", program.name);
+        return 1;
+    }
+    return status;
+}
+
 int usageError(const ConsoleProgram& program, const char* what, const char* argument) {
     std::fprintf(stderr, "%s: %s%s\n", program.name, what, argument);
     printUsage(program, stderr);
@@ -93,7 +103,7 @@ int runConsoleProgram(const ConsoleProgram& program, int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             printUsage(program, stdout);
-            return 0;
+            return finishOutput(program, 0);
         }
         if (std::strncmp(argv[i], "--", 2) == 0) {
             int found = -1;
@@ -119,10 +129,5 @@ int runConsoleProgram(const ConsoleProgram& program, int argc, char** argv) {
         if (const char* error = program.usageError(arguments)) return usageError(program, error, "");
     }
     const CommandEnd end = program.command(dialog, arguments);
-    // Results that did not reach standard output are lost: say so.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "%s: standard output could not be written\n", program.name);
-        return 1;
-    }
-    return end == CommandEnd::Completed ? 0 : 1;
+    return finishOutput(program, end == CommandEnd::Completed ? 0 : 1);
 }

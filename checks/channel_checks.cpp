@@ -1,4 +1,4 @@
-#include "dialog/channel_checks.h"
+#include "checks/channel_checks.h"
 
 bool readBankSlopes(FieldReader& r, int mControl, int nControl, double& m, double& n) {
     m = r.decimal(mControl);
