@@ -5,8 +5,12 @@
 
 #include "core/section.h"
 
-ProfileType backwaterProfileType(const BackwaterInput& in, const BackwaterResult& r) {
-    return profileType(r.hn, r.branch.hb, in.hu);
+bool marchedDownstream(const BackwaterResult& r) {
+    return r.direction == MarchDirection::Downstream;
+}
+
+std::int32_t marchLength(const BackwaterResult& r) {
+    return marchedDownstream(r) ? r.downstreamLength : r.length;
 }
 
 const char* lengthKindName(LengthKind kind) {
@@ -22,22 +26,32 @@ void writeSummary(std::FILE* out, const BackwaterRun& run) {
     const BackwaterInput& in = run.input;
     const BackwaterResult& r = run.result;
     std::fprintf(out, "hn=%.17g\nhgr=%.17g\nhb=%.17g\nprofile=%s\nkind=%s\nlength=%d\n", r.hn, r.hgr, r.branch.hb,
-                 profileTypeName(backwaterProfileType(in, r)), lengthKindName(r.kind), static_cast<int>(r.length));
+                 profileTypeName(r.profile), lengthKindName(r.kind), static_cast<int>(r.length));
     BackwaterWarning warnings[MAX_BACKWATER_WARNINGS];
     const int count = backwaterWarnings(in, r, warnings);
     for (int i = 0; i < count; ++i) std::fprintf(out, "warning=%s\n", backwaterWarningText(warnings[i]));
+    std::fprintf(out, "direction=%s\n", marchedDownstream(r) ? "downstream" : "upstream");
+    if (marchedDownstream(r)) std::fprintf(out, "downstream_length=%d\n", static_cast<int>(r.downstreamLength));
+    if (r.jump.located) {
+        const int station = marchedDownstream(r) ? -static_cast<int>(r.jump.station) : static_cast<int>(r.jump.station);
+        std::fprintf(out, "jump=%d\njump_h1=%.17g\njump_h2=%.17g\n", station, r.jump.h1, r.jump.h2);
+    }
 }
 
 MarchStation marchStation(const BackwaterRun& run, int j) {
     const BackwaterInput& in = run.input;
-    const double h = run.march.depth[j];
+    const BackwaterResult& r = run.result;
+    const bool downstream = marchedDownstream(r);
+    const bool pastJump = r.jump.located && j > r.jump.station;
+    const double h = pastJump ? r.hn : downstream ? run.marches.downstream.depth[j] : run.marches.upstream.depth[j];
+    const int x = downstream ? -j : j;
     // The bed and the water level as the report's profile rows form them,
     // for a spacing of 1 m.
-    const double zs = (in.wsp - in.hu) + j * 1.0 * in.Iso;
+    const double zs = (in.wsp - in.hu) + x * 1.0 * in.Iso;
     const double wsp = zs + h;
     const double A = wettedArea(in.section, h);
     const double v = in.Q / A;
-    return {static_cast<double>(j), h, wsp, zs, A, v, wsp + in.beta * velocityHead(v)};
+    return {static_cast<double>(x), h, wsp, zs, A, v, wsp + in.beta * velocityHead(v)};
 }
 
 namespace {

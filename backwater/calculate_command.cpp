@@ -22,6 +22,8 @@ const char* backwaterWarningText(BackwaterWarning w) {
         case BackwaterWarning::NormalDepthOutside: return WARN_HN_OUTSIDE;
         case BackwaterWarning::CriticalDepthOutside: return WARN_HGR_OUTSIDE;
         case BackwaterWarning::Supercritical: return WARN_SUPERCRITICAL;
+        case BackwaterWarning::JumpAtUpperEnd: return WARN_JUMP_AT_UPPER_END;
+        case BackwaterWarning::JumpBelowControl: return WARN_JUMP_BELOW_CONTROL;
         case BackwaterWarning::CriticalDepthAssumed: return WARN_CRITICAL_ASSUMED;
         case BackwaterWarning::LengthBeyondMarch: return WARN_LENGTH_BEYOND_MARCH;
     }
@@ -66,7 +68,7 @@ CommandEnd runCalculateCommand(DialogPort& dialog, BackwaterRun& run) {
     }
 
     BackwaterResult& result = run.result;
-    computeBackwater(in, run.march, result);
+    computeBackwater(in, run.marches, result);
 
     ReportStream report;
     switch (createReportFile(name, report)) {

@@ -12,13 +12,13 @@
 bool readBackwaterInput(FieldReader& r, BackwaterInput& in);
 
 // The storage of a command: its inputs, its results with the profile table,
-// and the 1 m march. The front end reserves it for the program's whole run
+// and the 1 m marches. The front end reserves it for the program's whole run
 // (it is far too large for a stack); after a command that ran to its end it
 // holds what the outputs beyond the report read.
 struct BackwaterRun {
     BackwaterInput input;
     BackwaterResult result;
-    FineMarch march;
+    BackwaterMarches marches;
 };
 
 // The whole command behind "&Calculate", in the storage `run`. The inputs are

@@ -31,6 +31,10 @@ inline constexpr const char* WARN_HGR_OUTSIDE =
 // The march upstream is no model of supercritical flow.
 inline constexpr const char* WARN_SUPERCRITICAL =
     "Schiessender Abfluss: Stau- bzw. Senkungsweite nicht aussagekraeftig";
+// A backwater on a steep channel (S1) ends upstream in a hydraulic jump to
+// the supercritical normal flow, or the jump lies below the control profile.
+inline constexpr const char* WARN_JUMP_AT_UPPER_END = "Wechselsprung am oberen Ende der Stauweite";
+inline constexpr const char* WARN_JUMP_BELOW_CONTROL = "Wechselsprung unterhalb des Kontrollprofils: kein Rueckstau";
 inline constexpr const char* WARN_CRITICAL_ASSUMED =
     "Energiegleichung an einem Profil nicht loesbar: Grenztiefe angesetzt";
 inline constexpr const char* WARN_LENGTH_BEYOND_MARCH = "Stau- bzw. Senkungsweite reicht ueber 14998 m hinaus";

@@ -30,7 +30,7 @@ struct Scale {
 
 // The shortest decimal text of a tick value, without noise from the step
 // arithmetic.
-void tickLabel(double value, double step, char (&text)[32]) {
+void tickLabel(double value, double step, char (&text)[48]) {
     if (std::fabs(value) < 0.5 * step * 1e-6) value = 0.0;
     if (std::fabs(value) >= 1e7 || step < 1e-6) {
         std::snprintf(text, sizeof text, "%.6g", value);  // far beyond what a channel has: short, if not round
@@ -80,15 +80,21 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     const BackwaterInput& in = run.input;
     const BackwaterResult& r = run.result;
     const int lastStation = FINE_STEP_COUNT - 1;
+    // Stations count from the control profile in the direction of the march:
+    // upstream the bed rises away from it, downstream it falls.
+    const bool downstream = marchedDownstream(r);
+    const double bedSlope = downstream ? -in.Iso : in.Iso;
+    const std::int32_t length = marchLength(r);
+    const bool hasLength = downstream || r.kind != LengthKind::None;
 
-    // Horizontal range: a little past the length, or the whole march.
+    // Horizontal range: a little past the length (or the jump), or the whole march.
     int xEndStation = lastStation;
-    if (r.length < lastStation) {
-        const double wanted = niceCeil(r.length * 1.15 + 20.0);
+    if (length < lastStation) {
+        const double wanted = niceCeil(length * 1.15 + 20.0);
         xEndStation = wanted < lastStation ? static_cast<int>(wanted) : lastStation;
     }
     const double bed0 = in.wsp - in.hu;
-    auto bedAt = [&](double x) { return bed0 + x * in.Iso; };
+    auto bedAt = [&](double x) { return bed0 + x * bedSlope; };
 
     // Vertical range: every line over the horizontal range, finite values only.
     double yLo = INFINITY, yHi = -INFINITY;
@@ -131,24 +137,27 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     Picture p(out);
 
     char title[160];
-    if (r.kind == LengthKind::None) {
-        std::snprintf(title, sizeof title, "Profiltyp %s: kein Rueckstau bzw. Senkung",
-                      profileTypeName(backwaterProfileType(in, r)));
+    if (downstream) {
+        std::snprintf(title, sizeof title, "Profiltyp %s: Laenge unterstrom %d m%s", profileTypeName(r.profile),
+                      static_cast<int>(length), length == lastStation ? " (und mehr)" : "");
+    } else if (r.kind == LengthKind::None) {
+        std::snprintf(title, sizeof title, "Profiltyp %s: kein Rueckstau bzw. Senkung", profileTypeName(r.profile));
     } else {
-        std::snprintf(title, sizeof title, "Profiltyp %s: %s %d m%s", profileTypeName(backwaterProfileType(in, r)),
+        std::snprintf(title, sizeof title, "Profiltyp %s: %s %d m%s", profileTypeName(r.profile),
                       lengthKindName(r.kind), static_cast<int>(r.length),
                       r.length == lastStation ? " (und mehr)" : "");
     }
     p.text(SVG_WIDTH / 2, 30, "middle", "font-family:sans-serif;font-size:17px;font-weight:bold;fill:#111", title);
     // Where the length means little, the picture says so under its title.
+    // Downstream the picture shows the march the warning asks for.
     BackwaterWarning warnings[MAX_BACKWATER_WARNINGS];
-    if (backwaterWarnings(in, r, warnings) > 0) {
+    if (backwaterWarnings(in, r, warnings) > 0 && !(downstream && warnings[0] == BackwaterWarning::Supercritical)) {
         p.text(SVG_WIDTH / 2, 52, "middle", "font-family:sans-serif;font-size:12px;fill:#b03a2e",
                backwaterWarningText(warnings[0]));
     }
 
     // Grid, ticks and axes.
-    char label[32];
+    char label[48];
     for (int i = 0; i <= 20 && i * xStep <= xEndStation + 1e-9; ++i) {
         const double x = i * xStep;
         p.line(X(x), PLOT_TOP, X(x), PLOT_BOTTOM, "stroke:#e3e3e3;stroke-width:1");
@@ -163,10 +172,21 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     }
     std::fprintf(out, "<rect id=\"plot\" x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" style=\"fill:none;stroke:#444\"/>\n",
                  PLOT_LEFT, PLOT_TOP, PLOT_RIGHT - PLOT_LEFT, PLOT_BOTTOM - PLOT_TOP);
-    p.text((PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_BOTTOM + 42, "middle", LABEL, "Entfernung oberstrom [m]");
+    p.text((PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_BOTTOM + 42, "middle", LABEL,
+           downstream ? "Entfernung unterstrom [m]" : "Entfernung oberstrom [m]");
     std::fprintf(out, "<text x=\"24\" y=\"%.2f\" text-anchor=\"middle\" transform=\"rotate(-90 24 %.2f)\" style=\"%s\">"
                       "Hoehe [m]</text>\n",
                  (PLOT_TOP + PLOT_BOTTOM) / 2, (PLOT_TOP + PLOT_BOTTOM) / 2, LABEL);
+
+    // The direction of flow, beside the axis name: towards the control
+    // profile upstream of it, away from it downstream.
+    const double arrowY = PLOT_BOTTOM + 38, arrowFrom = PLOT_RIGHT - 150, arrowTo = PLOT_RIGHT - 40;
+    const double tip = downstream ? arrowTo : arrowFrom, tail = downstream ? arrowFrom : arrowTo;
+    const double back = downstream ? -10.0 : 10.0;
+    p.line(tail, arrowY, tip, arrowY, "stroke:#1f5fbf;stroke-width:2");
+    std::fprintf(out, "<polygon class=\"flow\" points=\"%.2f,%.2f %.2f,%.2f %.2f,%.2f\" style=\"fill:#1f5fbf\"/>\n",
+                 tip, arrowY, tip + back, arrowY - 5, tip + back, arrowY + 5);
+    p.text((arrowFrom + arrowTo) / 2, arrowY - 8, "middle", SMALL, "Fliessrichtung");
 
     // The lines, clipped to the plot box.
     const double xEnd = xEndStation;
@@ -184,7 +204,10 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     straight("critical", r.hgr, "stroke:#c0392b;stroke-width:1.5;stroke-dasharray:3 4");
     const int every = xEndStation / 1500 + 1;
     p.beginPolyline("water", "stroke:#1f5fbf;stroke-width:2.5");
-    for (int j = 0; j <= xEndStation; j += every) {
+    for (int j = 0; j <= xEndStation; ++j) {
+        // Every few stations, and both next to a jump, so that it shows as a step.
+        const bool besideJump = r.jump.located && (j == r.jump.station || j == r.jump.station + 1);
+        if (j % every != 0 && !besideJump) continue;
         const double y = marchStation(run, j).wsp;
         if (std::isfinite(y)) p.point(X(j), clampY(Y(y)));
     }
@@ -208,17 +231,34 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
         legendX += 58 + 6.2 * static_cast<double>(std::strlen(entry.name));
     }
 
-    // The control profile and the end of the length.
+    // The control profile, the jump and the end of the length.
     p.line(X(0.0), clampY(Y(bed0)), X(0.0), clampY(Y(in.wsp)), "stroke:#111;stroke-width:3");
     p.text(X(0.0) + 6, clampY(Y(in.wsp)) - 8, "start", SMALL, "Kontrollprofil");
-    const double yBand = marchStation(run, r.length).wsp;
-    if (r.kind != LengthKind::None && std::isfinite(yBand)) {
+    if (r.jump.located) {
+        // The jump stands between the last station before it and the next.
+        const double x = r.jump.atControl ? 0.0 : r.jump.station + 0.5;
+        const double y1 = clampY(Y(bedAt(x) + r.jump.h1)), y2 = clampY(Y(bedAt(x) + r.jump.h2));
+        if (std::isfinite(y1) && std::isfinite(y2)) {
+            std::fprintf(out, "<line class=\"jump\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" "
+                              "style=\"stroke:#d35400;stroke-width:4\"/>\n",
+                         X(x), y1, X(x), y2);
+            const bool right = X(x) < (PLOT_LEFT + PLOT_RIGHT) / 2;
+            p.text(X(x) + (right ? 9 : -9), (y1 < y2 ? y1 : y2) - 12, right ? "start" : "end",
+                   "font-family:sans-serif;font-size:13px;font-weight:bold;fill:#d35400", "Wechselsprung", "jump");
+        }
+    }
+    const double yBand = marchStation(run, length).wsp;
+    if (hasLength && std::isfinite(yBand)) {
         const double y = clampY(Y(yBand));
         std::fprintf(out, "<circle class=\"band\" cx=\"%.2f\" cy=\"%.2f\" r=\"5\" style=\"fill:#1f5fbf\"/>\n",
-                     X(r.length), y);
-        std::snprintf(label, sizeof label, "%s %d m", lengthKindName(r.kind), static_cast<int>(r.length));
-        const bool right = X(r.length) < (PLOT_LEFT + PLOT_RIGHT) / 2;
-        p.text(X(r.length) + (right ? 9 : -9), y - 10, right ? "start" : "end", LABEL, label);
+                     X(length), y);
+        if (downstream) {
+            std::snprintf(label, sizeof label, "Laenge %d m", static_cast<int>(length));
+        } else {
+            std::snprintf(label, sizeof label, "%s %d m", lengthKindName(r.kind), static_cast<int>(length));
+        }
+        const bool right = X(length) < (PLOT_LEFT + PLOT_RIGHT) / 2;
+        p.text(X(length) + (right ? 9 : -9), y - 10, right ? "start" : "end", LABEL, label);
     }
     std::fputs("</svg>\n", out);
 }

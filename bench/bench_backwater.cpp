@@ -22,7 +22,7 @@ BackwaterInput example(int Pa) {
 }
 
 void BM_computeBackwater(benchmark::State& state) {
-    auto march = std::make_unique<FineMarch>();
+    auto march = std::make_unique<BackwaterMarches>();
     auto result = std::make_unique<BackwaterResult>();
     const BackwaterInput in = example(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -33,7 +33,7 @@ void BM_computeBackwater(benchmark::State& state) {
 BENCHMARK(BM_computeBackwater)->Arg(1)->Arg(15000)->Unit(benchmark::kMillisecond);
 
 void BM_writeReportBody(benchmark::State& state) {
-    auto march = std::make_unique<FineMarch>();
+    auto march = std::make_unique<BackwaterMarches>();
     auto result = std::make_unique<BackwaterResult>();
     const BackwaterInput in = example(15000);
     computeBackwater(in, *march, *result);

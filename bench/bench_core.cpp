@@ -50,7 +50,7 @@ void BM_stepResidual(benchmark::State& state) {
     double h = 2.9;
     for (auto _ : state) {
         benchmark::DoNotOptimize(h);
-        benchmark::DoNotOptimize(stepResidual(h, 3.0, 1.0, 2.0, 1.5, 1.5, 10.0, 1.0, 30.0, 1e-3));
+        benchmark::DoNotOptimize(stepResidual({{{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3}, 1.0, 1.0}, 3.0, h));
     }
 }
 BENCHMARK(BM_stepResidual);

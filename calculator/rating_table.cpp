@@ -54,7 +54,7 @@ bool writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const Dep
     for (long i = 0; i < range.rows; ++i) {
         in.h = rangeDepth(range, i);
         const UniformFlowResult r = computeUniformFlow(in);
-        criticalDepthOutside |= !criticalDepthInBracket(in.section.bso, in.section.m, in.section.n, r.Q);
+        criticalDepthOutside |= !criticalDepthInBracket(in.section, r.Q);
         char* p = line;
         for (double value : {in.h, r.A, r.U, r.R, r.hE, r.v, r.Q, r.hgr, r.hEm, r.Fr, r.k, r.hp}) {
             if (p != line) *p++ = ',';

@@ -51,7 +51,7 @@ void showResults(DialogPort& dialog, FieldReader& reader, const UniformFlowInput
 
     // The solver cannot tell a critical depth outside its bracket from one
     // near DEPTH_BRACKET_HIGH; the values stay shown, but the user is told.
-    if (!criticalDepthInBracket(in.section.bso, in.section.m, in.section.n, r.Q)) reader.warn(WARN_HGR_OUTSIDE);
+    if (!criticalDepthInBracket(in.section, r.Q)) reader.warn(WARN_HGR_OUTSIDE);
 }
 
 }  // namespace

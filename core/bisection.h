@@ -70,7 +70,8 @@ double solveDepthBisectionFrom(Residual f, double L, double H, double fL) {
     return bisectUntil(f, L, H, fL, [](double lo, double hi) { return !(hi - lo > BISECTION_TOLERANCE); });
 }
 
-// solveRelativeBisection(f, L, H): the search of solveDepthBisection for a
+// solveRelativeBisection(f, L, H) and solveRelativeBisectionFrom(f, L, H, fL):
+// the search of solveDepthBisection for a
 // value of any size above 0, f(L) evaluated first: it stops once
 // hi - lo <= BISECTION_TOLERANCE min(1, hi), so that a value of 1 and more
 // is found to BISECTION_TOLERANCE, with the same steps as solveDepthBisection,
@@ -78,11 +79,16 @@ double solveDepthBisectionFrom(Residual f, double L, double H, double fL) {
 // halves the bracket down to the value's own size first: some 1075 steps at
 // most, for a value near the smallest double.
 template <class Residual>
-double solveRelativeBisection(Residual f, double L, double H) {
-    return bisectUntil(f, L, H, f(L), [](double lo, double hi) {
+double solveRelativeBisectionFrom(Residual f, double L, double H, double fL) {
+    return bisectUntil(f, L, H, fL, [](double lo, double hi) {
         const double scale = hi < 1.0 ? hi : 1.0;
         return !(hi - lo > BISECTION_TOLERANCE * scale);
     });
+}
+
+template <class Residual>
+double solveRelativeBisection(Residual f, double L, double H) {
+    return solveRelativeBisectionFrom(f, L, H, f(L));
 }
 
 // solveDepthBisection(f, L, H): the same search, evaluating f(L) once first.

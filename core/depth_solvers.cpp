@@ -7,41 +7,40 @@
 #include "core/portable_pow.h"
 #include "core/section.h"
 
-double criticalDepthResidual(double h, double bso, double m, double n, double Q) {
-    const double B = (m + n) * h + bso;  // water-surface width
+double criticalDepthResidual(TrapezoidSection s, double Q, double h) {
+    const double B = (s.m + s.n) * h + s.bso;  // water-surface width
     const double X = B * (Q * Q * INV_GRAVITY);
     const double P = portablePow(X, CRITICAL_DEPTH_EXPONENT);
-    const double W = (m + n) * h * 0.5 + bso;  // mean width A/h
+    const double W = (s.m + s.n) * h * 0.5 + s.bso;  // mean width A/h
     return h - P * (1.0 / W);
 }
 
-double normalDepthResidual(double h, double Q, double kst, double bso, double m, double n, double Iso) {
-    const TrapezoidSection s{bso, m, n};
-    const double U = wettedPerimeter(s, h);
-    const double A = wettedArea(s, h);
+double normalDepthResidual(const Channel& c, double h) {
+    const double U = wettedPerimeter(c.section, h);
+    const double A = wettedArea(c.section, h);
     const double R = A / U;
-    const double K = A * (portablePow(R, NORMAL_DEPTH_EXPONENT) * kst);  // conveyance
-    return Q - std::sqrt(Iso) * K;
+    const double K = A * (portablePow(R, NORMAL_DEPTH_EXPONENT) * c.kst);  // conveyance
+    return c.Q - std::sqrt(c.Iso) * K;
 }
 
 double criticalDepth(double bso, double m, double n, double Q) {
-    return solveDepthBisection([=](double h) { return criticalDepthResidual(h, bso, m, n, Q); },
-                               DEPTH_BRACKET_LOW, DEPTH_BRACKET_HIGH);
+    const TrapezoidSection s{bso, m, n};
+    return solveDepthBisection([=](double h) { return criticalDepthResidual(s, Q, h); }, DEPTH_BRACKET_LOW,
+                               DEPTH_BRACKET_HIGH);
 }
 
 double normalDepth(double Q, double kst, double bso, double m, double n, double Iso) {
-    return solveDepthBisection([=](double h) { return normalDepthResidual(h, Q, kst, bso, m, n, Iso); },
-                               DEPTH_BRACKET_LOW, DEPTH_BRACKET_HIGH);
+    const Channel c{{bso, m, n}, Q, kst, Iso};
+    return solveDepthBisection([&c](double h) { return normalDepthResidual(c, h); }, DEPTH_BRACKET_LOW,
+                               DEPTH_BRACKET_HIGH);
 }
 
-bool criticalDepthInBracket(double bso, double m, double n, double Q) {
-    return signsDiffer(criticalDepthResidual(DEPTH_BRACKET_LOW, bso, m, n, Q),
-                       criticalDepthResidual(DEPTH_BRACKET_HIGH, bso, m, n, Q));
+bool criticalDepthInBracket(TrapezoidSection s, double Q) {
+    return signsDiffer(criticalDepthResidual(s, Q, DEPTH_BRACKET_LOW), criticalDepthResidual(s, Q, DEPTH_BRACKET_HIGH));
 }
 
-bool normalDepthInBracket(double Q, double kst, double bso, double m, double n, double Iso) {
-    return signsDiffer(normalDepthResidual(DEPTH_BRACKET_LOW, Q, kst, bso, m, n, Iso),
-                       normalDepthResidual(DEPTH_BRACKET_HIGH, Q, kst, bso, m, n, Iso));
+bool normalDepthInBracket(const Channel& c) {
+    return signsDiffer(normalDepthResidual(c, DEPTH_BRACKET_LOW), normalDepthResidual(c, DEPTH_BRACKET_HIGH));
 }
 
 CriticalState criticalState(TrapezoidSection s, double Q, double v) {

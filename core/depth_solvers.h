@@ -2,6 +2,7 @@
 // Symbols and units as in section.h.
 #pragma once
 
+#include "core/channel.h"
 #include "core/section.h"
 
 // Depth bracket of both solvers [m]. A depth sought outside it (or one that
@@ -14,13 +15,13 @@ constexpr double DEPTH_BRACKET_HIGH = 70.0;
 // fixed point h - (B Q^2 / g)^0.33333333333 / (A/h)  [m].
 // Negative below the critical depth, positive above it (Q > 0); equal to h
 // for Q = 0.
-double criticalDepthResidual(double h, double bso, double m, double n, double Q);
+double criticalDepthResidual(TrapezoidSection s, double Q, double h);
 
 // Residual of uniform flow Q - Iso^0.5 kst A R^0.666666666666  [m^3/s]:
 // the given discharge less the discharge that uniform flow at depth h
 // carries. Positive below the normal depth, negative above it
 // (Q, kst, Iso > 0); equal to Q for kst = 0.
-double normalDepthResidual(double h, double Q, double kst, double bso, double m, double n, double Iso);
+double normalDepthResidual(const Channel& c, double h);
 
 // hgr [m]: bisection of criticalDepthResidual on [DEPTH_BRACKET_LOW, DEPTH_BRACKET_HIGH].
 double criticalDepth(double bso, double m, double n, double Q);
@@ -31,8 +32,8 @@ double normalDepth(double Q, double kst, double bso, double m, double n, double 
 // Whether the depth bracket holds a sign change of the residual, that
 // is whether criticalDepth / normalDepth found a real root and not the
 // upper end of the bracket.
-bool criticalDepthInBracket(double bso, double m, double n, double Q);
-bool normalDepthInBracket(double Q, double kst, double bso, double m, double n, double Iso);
+bool criticalDepthInBracket(TrapezoidSection s, double Q);
+bool normalDepthInBracket(const Channel& c);
 
 struct CriticalState {
     double hgr;  // critical depth of the discharge [m]

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/quick_pow.h"
 #include "core/bisection.h"
 #include "core/constants.h"
 #include "core/depth_solvers.h"
 #include "core/portable_pow.h"
+#include "core/quick_pow.h"
 #include "core/section.h"
 
 namespace {
@@ -24,11 +24,13 @@ struct StepTerms {
     double invKst2; // 1 / kst^2, for the quick friction loss only
 };
 
-StepTerms stepTerms(double hKnown, double beta, double bso, double m, double n, double Q, double l,
-                    double kst, double Iso) {
-    const double AK = wettedArea({bso, m, n}, hKnown);
-    const double vK = Q / AK;
-    return {hKnown, beta, bso, Q, l, kst, Iso, m + n, bankLengthFactor(m, n), vK * vK, 1.0 / (kst * kst)};
+StepTerms stepTerms(const Step& step, double hKnown) {
+    const Channel& c = step.channel;
+    const TrapezoidSection& s = c.section;
+    const double AK = wettedArea(s, hKnown);
+    const double vK = c.Q / AK;
+    return {hKnown, step.beta, s.bso, c.Q, step.l, c.kst, c.Iso, s.m + s.n, bankLengthFactor(s.m, s.n), vK * vK,
+            1.0 / (c.kst * c.kst)};
 }
 
 // The terms of the residual at a trial depth h, up to the friction loss.
@@ -113,44 +115,80 @@ constexpr double QUICK_LOSS_ERROR = lossErrorFactor(QUICK_POW_ERROR);
     return residualWith(t, trial, h, portablePow(trial.Rm, FRICTION_EXPONENT));
 }
 
-}  // namespace
-
-double stepResidual(double h, double hKnown, double beta, double bso, double m, double n, double Q,
-                    double l, double kst, double Iso) {
-    return residual(stepTerms(hKnown, beta, bso, m, n, Q, l, kst, Iso), h);
-}
-
-double stepResidualForSign(double h, double hKnown, double beta, double bso, double m, double n, double Q,
-                           double l, double kst, double Iso) {
-    return residualForSign(stepTerms(hKnown, beta, bso, m, n, Q, l, kst, Iso), h);
-}
-
-double nextProfileDepth(double hKnown, double beta, double bso, double m, double n, double Q, double l,
-                        double kst, double Iso) {
-    const FlowBranch none{false, 0.0, false};
-    return nextProfileDepthOnBranch(hKnown, none, beta, bso, m, n, Q, l, kst, Iso).h;
-}
-
-FlowBranch flowBranch(double hn, double beta, double bso, double m, double n, double Q, double kst, double Iso) {
-    if (!(beta > 0.0)) return {false, 0.0, false};
-    const double Qb = std::sqrt(beta) * Q;  // beta Q^2 B = g A^3 is the critical flow of sqrt(beta) Q
-    const double hb = criticalDepth(bso, m, n, Qb);
-    const bool hbFound = criticalDepthInBracket(bso, m, n, Qb);
-    const bool mild = hbFound && normalDepthInBracket(Q, kst, bso, m, n, Iso) && hn > hb;
-    return {mild, hb, hbFound};
-}
-
-StepDepth nextProfileDepthOnBranch(double hKnown, FlowBranch branch, double beta, double bso, double m, double n,
-                                   double Q, double l, double kst, double Iso) {
-    const StepTerms t = stepTerms(hKnown, beta, bso, m, n, Q, l, kst, Iso);
-    auto f = [&t](double h) { return residualForSign(t, h); };
+// The rule of nextProfileDepthOnBranch with the residual f, whatever forms
+// its sign.
+template <class Residual>
+StepDepth stepOnBranch(Residual f, SubcriticalBranch branch, double hKnown) {
     const double lo = 0.6 * hKnown;
     const double hi = 3.0 * hKnown;
     const double flo = f(lo);
-    if (branch.mild && hKnown >= branch.hb && flo <= 0.0 && f(hi) < 0.0) {
+    if (branch.kept && hKnown >= branch.hb && flo <= 0.0 && f(hi) < 0.0) {
         const double fhb = f(branch.hb);
         if (fhb <= 0.0) return {branch.hb, true};
         return {solveDepthBisectionFrom(f, branch.hb, hi, fhb), false};
     }
     return {solveDepthBisectionFrom(f, lo, hi, flo), false};
+}
+
+double downstreamResidual(const StepTerms& t, double h) {
+    const TrialTerms trial = trialTerms(t, h);
+    const double hf = trial.T / (portablePow(trial.Rm, FRICTION_EXPONENT) * (t.kst * t.kst));
+    return ((trial.E - hf) + t.l * t.Iso) - h;
+}
+
+// Halvings of the lower end of a downstream step, from 0.6 hKnown: enough to
+// reach below the smallest double.
+constexpr int DOWNSTREAM_HALVINGS = 1100;
+
+}  // namespace
+
+double stepResidual(const Step& step, double hKnown, double h) {
+    return residual(stepTerms(step, hKnown), h);
+}
+
+double stepResidualForSign(const Step& step, double hKnown, double h) {
+    return residualForSign(stepTerms(step, hKnown), h);
+}
+
+double nextProfileDepth(double hKnown, double beta, double bso, double m, double n, double Q, double l,
+                        double kst, double Iso) {
+    const Step step{{{bso, m, n}, Q, kst, Iso}, beta, l};
+    return nextProfileDepthOnBranch(step, {false, 0.0}, hKnown).h;
+}
+
+FlowBranch flowBranch(const Channel& channel, double beta, double hn) {
+    if (!(beta > 0.0)) return {0.0, false, false, false};
+    const double Qb = std::sqrt(beta) * channel.Q;  // beta Q^2 B = g A^3 is the critical flow of sqrt(beta) Q
+    const TrapezoidSection& s = channel.section;
+    const double hb = criticalDepth(s.bso, s.m, s.n, Qb);
+    const bool hbFound = criticalDepthInBracket(s, Qb);
+    const bool bothFound = hbFound && normalDepthInBracket(channel);
+    return {hb, hbFound, bothFound && hn > hb, bothFound && hn <= hb};
+}
+
+StepDepth nextProfileDepthOnBranch(const Step& step, SubcriticalBranch branch, double hKnown) {
+    const StepTerms t = stepTerms(step, hKnown);
+    return stepOnBranch([&t](double h) { return residualForSign(t, h); }, branch, hKnown);
+}
+
+StepDepth nextProfileDepthOnBranchExactly(const Step& step, SubcriticalBranch branch, double hKnown) {
+    const StepTerms t = stepTerms(step, hKnown);
+    return stepOnBranch([&t](double h) { return residual(t, h); }, branch, hKnown);
+}
+
+double downstreamStepResidual(const Step& step, double hKnown, double h) {
+    return downstreamResidual(stepTerms(step, hKnown), h);
+}
+
+StepDepth nextDownstreamDepth(const Step& step, double hb, double hKnown) {
+    const StepTerms t = stepTerms(step, hKnown);
+    auto f = [&t](double h) { return downstreamResidual(t, h); };
+    if (!(f(hb) > 0.0)) return {hb, true};
+    double lo = 0.6 * (hKnown < hb ? hKnown : hb);
+    double flo = f(lo);
+    for (int i = 0; i < DOWNSTREAM_HALVINGS && !(flo < 0.0) && lo > 0.0; ++i) {
+        lo *= 0.5;
+        flo = f(lo);
+    }
+    return {solveDepthBisectionFrom(f, lo, hb, flo), false};
 }

@@ -59,22 +59,35 @@ inline long double normalDepth(long double Q, long double kst, long double bso, 
         1e-3L, 200.0L);
 }
 
+// Residual of the energy balance between a known section and one l upstream
+// (sign +1) or downstream (sign -1) of it, with the trial depth h there:
+//   hKnown + beta vK^2/2g - h - beta vT^2/2g + sign (hf - l Iso),
+// hf = l vm^2 / (kst^2 Rm^(4/3)).
+inline long double stepResidual(long double hKnown, long double beta, long double bso, long double m, long double n,
+                                long double Q, long double l, long double kst, long double Iso, long double h,
+                                int sign = +1) {
+    const long double g2 = 2 * 9.81L;
+    const long double AK = area(bso, m, n, hKnown), AT = area(bso, m, n, h);
+    const long double vK = Q / AK, vT = Q / AT, vm = Q / ((AK + AT) / 2);
+    const long double Rm = (AK + AT) / (perimeter(bso, m, n, hKnown) + perimeter(bso, m, n, h));
+    const long double hf = l * vm * vm / (kst * kst * std::pow(Rm, 4.0L / 3));
+    return hKnown + beta * vK * vK / g2 - h - beta * vT * vT / g2 + sign * (hf - l * Iso);
+}
+
 // Depth l upstream of a section of depth hKnown by the energy balance
 //   h + l Iso + beta vT^2/2g = hKnown + beta vK^2/2g + l vm^2 / (kst^2 Rm^(4/3)),
 // searched in [lo, hi] where it changes sign.
 inline long double stepDepth(long double hKnown, long double beta, long double bso, long double m, long double n,
                              long double Q, long double l, long double kst, long double Iso, long double lo,
                              long double hi) {
-    const long double g2 = 2 * 9.81L;
-    return illinoisRoot(
-        [=](long double h) {
-            const long double AK = area(bso, m, n, hKnown), AT = area(bso, m, n, h);
-            const long double vK = Q / AK, vT = Q / AT, vm = Q / ((AK + AT) / 2);
-            const long double Rm = (AK + AT) / (perimeter(bso, m, n, hKnown) + perimeter(bso, m, n, h));
-            const long double hf = l * vm * vm / (kst * kst * std::pow(Rm, 4.0L / 3));
-            return hKnown + beta * vK * vK / g2 + hf - l * Iso - beta * vT * vT / g2 - h;
-        },
-        lo, hi);
+    return illinoisRoot([=](long double h) { return stepResidual(hKnown, beta, bso, m, n, Q, l, kst, Iso, h); }, lo,
+                        hi);
+}
+
+// Specific force beta Q^2/(g A) + A ybar of the trapezoid.
+inline long double specificForce(long double bso, long double m, long double n, long double Q, long double beta,
+                                 long double h) {
+    return beta * Q * Q / (9.81L * area(bso, m, n, h)) + bso * h * h / 2 + (m + n) * h * h * h / 6;
 }
 
 }  // namespace reference

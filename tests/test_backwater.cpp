@@ -35,12 +35,16 @@ BackwaterInput example() {
 // Fixture with the program-lifetime storage; large, so kept off the stack.
 class Backwater : public testing::Test {
 protected:
-    std::unique_ptr<FineMarch> march = std::make_unique<FineMarch>();
+    std::unique_ptr<BackwaterMarches> marches = std::make_unique<BackwaterMarches>();
     std::unique_ptr<BackwaterResult> result = std::make_unique<BackwaterResult>();
+    const double* march = marches->upstream.depth;
+    const double* downstream = marches->downstream.depth;
     const BackwaterResult& compute(const BackwaterInput& in) {
-        computeBackwater(in, *march, *result);
+        computeBackwater(in, *marches, *result);
         return *result;
     }
+    // Whether a step took hb somewhere in either upstream march.
+    bool criticalAssumed() const { return result->firstAssumedRow >= 0 || result->firstAssumedStation >= 0; }
 };
 
 // Distance upstream at which the depth of the gradually varied flow from hu
@@ -132,7 +136,7 @@ TEST_F(Backwater, LengthAgreesWithTheGraduallyVariedFlowEquation) {
         EXPECT_NEAR(static_cast<double>(r.length), static_cast<double>(expected),
                     std::max(5.0, 0.01 * static_cast<double>(expected)));
         EXPECT_GT(r.length, 50);
-        EXPECT_FALSE(r.criticalAssumed);
+        EXPECT_FALSE(criticalAssumed());
     }
 }
 
@@ -152,8 +156,8 @@ TEST_F(Backwater, MarchesStayOnTheSubcriticalBranch) {
         EXPECT_LT(std::fabs(r.profiles.hp[i] - exact), 1e-7);
     }
     for (int j = 1; j < FINE_STEP_COUNT; ++j) {
-        if (!(march->depth[j] > march->depth[j - 1] - 1e-7 && march->depth[j] < r.hn + 1e-7)) {
-            ADD_FAILURE() << "station " << j << ": " << march->depth[j - 1] << " then " << march->depth[j];
+        if (!(march[j] > march[j - 1] - 1e-7 && march[j] < r.hn + 1e-7)) {
+            ADD_FAILURE() << "station " << j << ": " << march[j - 1] << " then " << march[j];
             break;
         }
     }
@@ -167,7 +171,7 @@ TEST_F(Backwater, CriticalDepthIsAssumedWhereNoSubcriticalBalanceExists) {
     // needs no such step.
     const BackwaterInput in{2.0, 1.5, 1.5, 10.0, 30.0, 4e-3, 1.0, 1000.0, 2.0, 102.0, 20};
     const BackwaterResult& r = compute(in);
-    EXPECT_TRUE(r.criticalAssumed);
+    EXPECT_TRUE(criticalAssumed());
     bool tookHb = false;
     for (int i = 0; i < r.profiles.count; ++i) tookHb |= r.profiles.hp[i] == r.branch.hb;
     EXPECT_TRUE(tookHb);

@@ -164,11 +164,10 @@ TEST_F(CalculateCommand, WarningsInTheirPlacesAndBeforeALaterFailure) {
     limits.fields[IDC_ISO] = "0.05";
     limits.fields[IDC_HU] = "3";
     EXPECT_EQ(runCalculateCommand(limits, storage()), CommandEnd::Completed);
-    // A slope of 5 % makes the example channel steep: the march upstream is
-    // reported as meaningless, but no check warns.
+    // A slope of 5 % makes the example channel steep: its backwater ends in
+    // a jump, but no check warns.
     EXPECT_EQ(limits.messages(),
-              Lines({"Achtung!: Schiessender Abfluss: Stau- bzw. Senkungsweite nicht aussagekraeftig",
-                     "Info: Datei wurde erstellt"}));
+              Lines({"Achtung!: Wechselsprung am oberen Ende der Stauweite", "Info: Datei wurde erstellt"}));
 }
 
 TEST_F(CalculateCommand, WrongMIsReportedBeforeWrongIso) {
@@ -226,6 +225,8 @@ TEST_F(CalculateCommand, WarningsAfterTheBodyInTheirOrder) {
     const std::string SUPER = "Achtung!: Schiessender Abfluss: Stau- bzw. Senkungsweite nicht aussagekraeftig";
     const std::string CRIT = "Achtung!: Energiegleichung an einem Profil nicht loesbar: Grenztiefe angesetzt";
     const std::string FAR = "Achtung!: Stau- bzw. Senkungsweite reicht ueber 14998 m hinaus";
+    const std::string JUMP = "Achtung!: Wechselsprung am oberen Ende der Stauweite";
+    const std::string JUMP_BELOW = "Achtung!: Wechselsprung unterhalb des Kontrollprofils: kein Rueckstau";
     const std::string ISO = "Achtung!: Wert Iso hoch";
     const std::string DONE = "Info: Datei wurde erstellt";
     const struct {
@@ -242,10 +243,15 @@ TEST_F(CalculateCommand, WarningsAfterTheBodyInTheirOrder) {
          {{IDC_BSO, "10"}, {IDC_M, "0"}, {IDC_N, "0"}, {IDC_Q, "0.05"}, {IDC_KST, "1"}, {IDC_ISO, "0.00001"},
           {IDC_HU, "6"}},
          {HGR, DONE}, "Stauweite: \t      14998[m]"},
-        {"steep channel", {{IDC_ISO, "0.05"}}, {SUPER, DONE}, nullptr},
+        // A backwater on a steep channel (S1) ends in a jump upstream.
+        {"steep channel", {{IDC_ISO, "0.05"}}, {JUMP, DONE}, "Stauweite: \t         29[m]"},
+        {"steep channel, control below the jump's depth", {{IDC_ISO, "0.05"}, {IDC_HU, "1.3"}}, {JUMP_BELOW, DONE},
+         "Stauweite: \t          0[m]"},
+        {"steep channel, deep control", {{IDC_ISO, "0.1"}, {IDC_HU, "30"}, {IDC_L, "10"}}, {ISO, JUMP, DONE},
+         "Stauweite: \t        283[m]"},
+        // Supercritical control depths: the report's march upstream means nothing.
         {"supercritical control depth", {{IDC_HU, "0.5"}}, {SUPER, DONE}, nullptr},
-        {"steep channel, length over the march: only the first is said",
-         {{IDC_ISO, "0.1"}, {IDC_HU, "30"}, {IDC_L, "10"}}, {ISO, SUPER, DONE}, "Stauweite: \t      14998[m]"},
+        {"steep channel below the critical depth", {{IDC_ISO, "0.05"}, {IDC_HU, "0.9"}}, {SUPER, DONE}, nullptr},
         {"critical depth assumed in the profile table", {{IDC_ISO, "0.004"}, {IDC_HU, "2"}, {IDC_L, "1000"}},
          {CRIT, DONE}, nullptr},
         {"length over the march", {{IDC_ISO, "0.00001"}, {IDC_HU, "15"}}, {FAR, DONE},

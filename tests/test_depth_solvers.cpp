@@ -106,11 +106,11 @@ TEST(Bisection, ZeroAtTheLowerEndCountsAsNoSignChange) {
     EXPECT_EQ(h, NO_ROOT);
 }
 
-struct Channel {
+struct ChannelCase {
     double bso, m, n, Q, kst, Iso;
 };
 
-const Channel CHANNELS[] = {
+const ChannelCase CHANNELS[] = {
     {2.0, 1.5, 1.5, 10.0, 30.0, 1e-3},  // the worked channel
     {5.0, 0.0, 0.0, 40.0, 45.0, 5e-4},  // rectangle
     {0.0, 2.0, 2.0, 3.0, 25.0, 2e-3},   // triangle
@@ -120,7 +120,7 @@ const Channel CHANNELS[] = {
 };
 
 TEST(DepthSolvers, CriticalDepthMatchesAnIndependentRoot) {
-    for (const Channel& c : CHANNELS) {
+    for (const ChannelCase& c : CHANNELS) {
         SCOPED_TRACE(testing::Message() << "bso " << c.bso << " Q " << c.Q);
         const double hgr = criticalDepth(c.bso, c.m, c.n, c.Q);
         const double exact = static_cast<double>(reference::criticalDepth(c.bso, c.m, c.n, c.Q));
@@ -128,19 +128,19 @@ TEST(DepthSolvers, CriticalDepthMatchesAnIndependentRoot) {
         // shifts the root by far less than that)
         EXPECT_LT(std::fabs(hgr - exact), 1e-7);
         EXPECT_LE(hgr, exact + 1e-9);
-        EXPECT_TRUE(criticalDepthInBracket(c.bso, c.m, c.n, c.Q));
+        EXPECT_TRUE(criticalDepthInBracket({c.bso, c.m, c.n}, c.Q));
         EXPECT_EQ(hgr, criticalDepth(c.bso, c.n, c.m, c.Q));
     }
 }
 
 TEST(DepthSolvers, NormalDepthMatchesAnIndependentRoot) {
-    for (const Channel& c : CHANNELS) {
+    for (const ChannelCase& c : CHANNELS) {
         SCOPED_TRACE(testing::Message() << "bso " << c.bso << " Q " << c.Q);
         const double hn = normalDepth(c.Q, c.kst, c.bso, c.m, c.n, c.Iso);
         const double exact = static_cast<double>(reference::normalDepth(c.Q, c.kst, c.bso, c.m, c.n, c.Iso));
         EXPECT_LT(std::fabs(hn - exact), 1e-7);
         EXPECT_LE(hn, exact + 1e-9);
-        EXPECT_TRUE(normalDepthInBracket(c.Q, c.kst, c.bso, c.m, c.n, c.Iso));
+        EXPECT_TRUE(normalDepthInBracket({{c.bso, c.m, c.n}, c.Q, c.kst, c.Iso}));
         EXPECT_EQ(hn, normalDepth(c.Q, c.kst, c.bso, c.n, c.m, c.Iso));
     }
 }
@@ -154,16 +154,16 @@ TEST(DepthSolvers, DepthsOutsideTheBracketGiveItsUpperEnd) {
     // Q = 0: no critical and no normal depth.
     EXPECT_EQ(criticalDepth(2, 1.5, 1.5, 0.0), NO_ROOT);
     EXPECT_EQ(normalDepth(0.0, 30, 2, 1.5, 1.5, 1e-3), NO_ROOT);
-    EXPECT_FALSE(criticalDepthInBracket(2, 1.5, 1.5, 0.0));
-    EXPECT_FALSE(normalDepthInBracket(0.0, 30, 2, 1.5, 1.5, 1e-3));
+    EXPECT_FALSE(criticalDepthInBracket({2, 1.5, 1.5}, 0.0));
+    EXPECT_FALSE(normalDepthInBracket({{2, 1.5, 1.5}, 0.0, 30, 1e-3}));
     // A critical depth of a few millimetres is not found near 0.05 either.
     EXPECT_EQ(criticalDepth(2, 1.5, 1.5, 1e-3), NO_ROOT);
-    EXPECT_FALSE(criticalDepthInBracket(2, 1.5, 1.5, 1e-3));
+    EXPECT_FALSE(criticalDepthInBracket({2, 1.5, 1.5}, 1e-3));
     // kst = 0 with Q > 0: the residual is Q everywhere.
     EXPECT_EQ(normalDepth(5.0, 0.0, 2, 1.5, 1.5, 1e-3), NO_ROOT);
     // A normal depth above 70 m.
     EXPECT_EQ(normalDepth(1e6, 20, 1, 0, 0, 1e-4), NO_ROOT);
-    EXPECT_FALSE(normalDepthInBracket(1e6, 20, 1, 0, 0, 1e-4));
+    EXPECT_FALSE(normalDepthInBracket({{1, 0, 0}, 1e6, 20, 1e-4}));
 }
 
 TEST(DepthSolvers, ResidualZeroEverywhereStopsAtTheFirstMidpoint) {
@@ -173,13 +173,13 @@ TEST(DepthSolvers, ResidualZeroEverywhereStopsAtTheFirstMidpoint) {
 
 TEST(DepthSolvers, ResidualSigns) {
     const double hgr = static_cast<double>(reference::criticalDepth(2, 1.5, 1.5, 10));
-    EXPECT_LT(criticalDepthResidual(hgr * 0.9, 2, 1.5, 1.5, 10), 0.0);
-    EXPECT_GT(criticalDepthResidual(hgr * 1.1, 2, 1.5, 1.5, 10), 0.0);
-    EXPECT_EQ(criticalDepthResidual(0.7, 2, 1.5, 1.5, 0.0), 0.7);
+    EXPECT_LT(criticalDepthResidual({2, 1.5, 1.5}, 10, hgr * 0.9), 0.0);
+    EXPECT_GT(criticalDepthResidual({2, 1.5, 1.5}, 10, hgr * 1.1), 0.0);
+    EXPECT_EQ(criticalDepthResidual({2, 1.5, 1.5}, 0.0, 0.7), 0.7);
     const double hn = static_cast<double>(reference::normalDepth(10, 30, 2, 1.5, 1.5, 1e-3));
-    EXPECT_GT(normalDepthResidual(hn * 0.9, 10, 30, 2, 1.5, 1.5, 1e-3), 0.0);
-    EXPECT_LT(normalDepthResidual(hn * 1.1, 10, 30, 2, 1.5, 1.5, 1e-3), 0.0);
-    EXPECT_EQ(normalDepthResidual(3.0, 10, 0.0, 2, 1.5, 1.5, 1e-3), 10.0);
+    EXPECT_GT(normalDepthResidual({{2, 1.5, 1.5}, 10, 30, 1e-3}, hn * 0.9), 0.0);
+    EXPECT_LT(normalDepthResidual({{2, 1.5, 1.5}, 10, 30, 1e-3}, hn * 1.1), 0.0);
+    EXPECT_EQ(normalDepthResidual({{2, 1.5, 1.5}, 10, 0.0, 1e-3}, 3.0), 10.0);
 }
 
 }  // namespace

@@ -73,12 +73,12 @@ double knownBisection(F f, double L, double H) {
     }
 }
 
-struct Channel {
+struct ChannelCase {
     const char* name;
     double bso, m, n, Q, kst, Iso, beta;
 };
 
-const Channel CHANNELS[] = {
+const ChannelCase CHANNELS[] = {
     {"example", 2.0, 1.5, 1.5, 10.0, 30.0, 1e-3, 1.0},
     {"steep", 2.0, 1.5, 1.5, 10.0, 30.0, 0.05, 1.0},
     {"triangle", 0.0, 1.0, 2.0, 3.0, 35.0, 5e-4, 1.0},
@@ -88,17 +88,17 @@ const Channel CHANNELS[] = {
 };
 
 TEST(KnownAnswers, ResidualsToTheLastBit) {
-    for (const Channel& c : CHANNELS) {
+    for (const ChannelCase& c : CHANNELS) {
         SCOPED_TRACE(c.name);
         for (double h = 0.05; h < 12.0; h *= 1.037) {
             SCOPED_TRACE(h);
-            ASSERT_EQ(criticalDepthResidual(h, c.bso, c.m, c.n, c.Q), knownCriticalResidual(h, c.bso, c.m, c.n, c.Q));
-            ASSERT_EQ(normalDepthResidual(h, c.Q, c.kst, c.bso, c.m, c.n, c.Iso),
-                      knownNormalResidual(h, c.Q, c.kst, c.bso, c.m, c.n, c.Iso));
+            const Channel channel{{c.bso, c.m, c.n}, c.Q, c.kst, c.Iso};
+            ASSERT_EQ(criticalDepthResidual(channel.section, c.Q, h), knownCriticalResidual(h, c.bso, c.m, c.n, c.Q));
+            ASSERT_EQ(normalDepthResidual(channel, h), knownNormalResidual(h, c.Q, c.kst, c.bso, c.m, c.n, c.Iso));
             for (double l : {1.0, 100.0}) {
                 SCOPED_TRACE(l);
                 const double hKnown = 1.7;
-                ASSERT_EQ(stepResidual(h, hKnown, c.beta, c.bso, c.m, c.n, c.Q, l, c.kst, c.Iso),
+                ASSERT_EQ(stepResidual({channel, c.beta, l}, hKnown, h),
                           knownStepResidual(h, hKnown, c.beta, c.bso, c.m, c.n, c.Q, l, c.kst, c.Iso));
             }
         }
@@ -106,7 +106,7 @@ TEST(KnownAnswers, ResidualsToTheLastBit) {
 }
 
 TEST(KnownAnswers, SolverResultsToTheLastBit) {
-    for (const Channel& c : CHANNELS) {
+    for (const ChannelCase& c : CHANNELS) {
         SCOPED_TRACE(c.name);
         const double hgr = knownBisection([&](double h) { return knownCriticalResidual(h, c.bso, c.m, c.n, c.Q); },
                                           0.05, 70.0);
@@ -128,9 +128,9 @@ TEST(KnownAnswers, SolverResultsToTheLastBit) {
 
 TEST(KnownAnswers, WaterLevelsOfTheProfileTable) {
     // wsp[i] = (wsp - hu) + i l Iso + hp[i], summed in this order.
-    auto march = std::make_unique<FineMarch>();
+    auto march = std::make_unique<BackwaterMarches>();
     auto result = std::make_unique<BackwaterResult>();
-    for (const Channel& c : CHANNELS) {
+    for (const ChannelCase& c : CHANNELS) {
         SCOPED_TRACE(c.name);
         const BackwaterInput in{c.bso, c.m, c.n, c.Q, c.kst, c.Iso, c.beta, 37.3, 2.9, 431.17, 400};
         computeBackwater(in, *march, *result);

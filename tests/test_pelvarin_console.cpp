@@ -148,26 +148,30 @@ TEST_F(PelvarinConsole, SummaryAfterTheCommand) {
     const ProgramRun run = runProgram(PELVARIN, args, folder);
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<std::string> out = lines(run.out);
-    ASSERT_EQ(out.size(), 6u) << run.out;
+    ASSERT_EQ(out.size(), 7u) << run.out;
     EXPECT_EQ(out[0].rfind("hn=1.99803930", 0), 0u);
     EXPECT_EQ(out[1].rfind("hgr=1.04787882", 0), 0u);
     EXPECT_EQ(out[2], "hb=" + out[1].substr(4));  // beta 1: the same critical depth
     EXPECT_EQ(out[3], "profile=M1");
     EXPECT_EQ(out[4], "kind=Stauweite");
     EXPECT_EQ(out[5], "length=2360");
+    EXPECT_EQ(out[6], "direction=upstream");
     // 17 significant digits read back to the depth itself
     EXPECT_EQ(out[0].size(), std::string("hn=").size() + 18);
 
-    // A drawdown of a steep channel, with its warning; a stopped command
-    // prints no summary.
+    // A backwater of a steep channel ends in a jump, with its warning; a
+    // stopped command prints no summary.
     args = exampleArgs("steep");
     args[5] = "Iso=0.05";
     args.push_back("--summary");
     const ProgramRun steep = runProgram(PELVARIN, args, folder);
     const std::vector<std::string> steepOut = lines(steep.out);
-    ASSERT_EQ(steepOut.size(), 7u) << steep.out;
+    ASSERT_EQ(steepOut.size(), 11u) << steep.out;
     EXPECT_EQ(steepOut[3], "profile=S1");
-    EXPECT_EQ(steepOut[6], "warning=Schiessender Abfluss: Stau- bzw. Senkungsweite nicht aussagekraeftig");
+    EXPECT_EQ(steepOut[6], "warning=Wechselsprung am oberen Ende der Stauweite");
+    EXPECT_EQ(steepOut[7], "direction=upstream");
+    EXPECT_EQ(steepOut[8], "jump=" + steepOut[5].substr(7));  // the last station before the jump: the length
+    EXPECT_EQ(steepOut[9], "jump_h1=" + steepOut[0].substr(3));  // the supercritical normal depth
     const ProgramRun stopped = runProgram(PELVARIN, {"--summary", "bso=2"}, folder);
     EXPECT_EQ(stopped.exitCode, 1);
     EXPECT_EQ(stopped.out, "");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "core/bisection.h"
 #include "core/depth_solvers.h"
@@ -55,7 +56,7 @@ TEST(StandardStep, NoDischargeLowersTheDepthByTheBedRise) {
     const double h = nextProfileDepth(1.0, 1.0, 2.0, 1.5, 1.5, 0.0, 100.0, 30.0, 1e-3);
     EXPECT_LE(h, 0.9);
     EXPECT_LT(0.9 - h, 1e-7);
-    EXPECT_DOUBLE_EQ(stepResidual(0.8, 1.0, 1.0, 2.0, 1.5, 1.5, 0.0, 100.0, 30.0, 1e-3), 1.0 - 0.1 - 0.8);
+    EXPECT_DOUBLE_EQ(stepResidual({{{2.0, 1.5, 1.5}, 0.0, 30.0, 1e-3}, 1.0, 100.0}, 1.0, 0.8), 1.0 - 0.1 - 0.8);
     // l Iso > 0.4 hKnown: negative over the whole bracket, just below 3 hKnown.
     const double high = nextProfileDepth(1.0, 1.0, 2.0, 1.5, 1.5, 0.0, 500.0, 30.0, 1e-3);
     EXPECT_EQ(high, 3.0 - 2.4 * std::ldexp(1.0, -25));
@@ -68,7 +69,7 @@ TEST(StandardStep, BetaZeroDropsTheVelocityHeads) {
     const double UK = bso + 2 * std::sqrt(1 + m * m) * hK, UT = bso + 2 * std::sqrt(1 + m * m) * h;
     const double vm = Q / ((AK + AT) / 2), Rm = (AK + AT) / (UK + UT);
     const double hf = l * vm * vm / (kst * kst * std::pow(Rm, 4.0 / 3));
-    EXPECT_NEAR(stepResidual(h, hK, 0.0, bso, m, n, Q, l, kst, Iso), hK + hf - l * Iso - h, 1e-12);
+    EXPECT_NEAR(stepResidual({{{bso, m, n}, Q, kst, Iso}, 0.0, l}, hK, h), hK + hf - l * Iso - h, 1e-12);
 }
 
 TEST(StandardStep, IsTheBisectionOfTheResidualOverItsBracket) {
@@ -85,7 +86,7 @@ TEST(StandardStep, IsTheBisectionOfTheResidualOverItsBracket) {
         const double plain = solveDepthBisection(
             [&](double h) {
                 ++calls;
-                return stepResidual(h, c.hKnown, 1.1, 2.0, 1.5, 0.5, c.Q, 100.0, 30.0, 1e-3);
+                return stepResidual({{{2.0, 1.5, 0.5}, c.Q, 30.0, 1e-3}, 1.1, 100.0}, c.hKnown, h);
             },
             0.6 * c.hKnown, 3.0 * c.hKnown);
         EXPECT_EQ(calls, c.steps + 1);
@@ -93,74 +94,86 @@ TEST(StandardStep, IsTheBisectionOfTheResidualOverItsBracket) {
     }
 }
 
-TEST(StandardStep, BranchStepIsThePlainBisectionWhereverTheBracketHasASignChange) {
-    // Many steps from many known depths on mild channels: where the residual
-    // changes sign over [0.6 hKnown, 3 hKnown] (or is positive at the lower
-    // end), the step on the branch returns the very bits of nextProfileDepth.
-    // Elsewhere it returns a depth on the subcritical branch: hb itself, or
-    // the independent root of the balance over [hb, 3 hKnown].
+// Steps upstream on the subcritical branch, from many known depths at and
+// above hb, on mild channels and on steep ones (S1): wherever the balance
+// has a root above hb, the step finds it, to within the tolerance of an
+// independent root; where it has none, the depth is hb itself, or (the lower
+// end of the bracket lying between the two roots) a root below it.
+TEST(StandardStep, SubcriticalBranchFindsTheIndependentRoot) {
     const struct {
         double beta, bso, m, n, Q, kst, Iso;
     } channels[] = {
         {1.0, 2.0, 1.5, 1.5, 10.0, 30.0, 1e-3},  {1.5, 4.0, 0.0, 0.0, 8.0, 40.0, 5e-4},
         {1.0, 0.0, 1.0, 2.0, 3.0, 35.0, 5e-4},   {1.1, 20.0, 2.0, 0.5, 150.0, 45.0, 2e-4},
         {1.0, 2.0, 1.5, 1.5, 10.0, 30.0, 4e-3},  {0.3, 1.0, 0.5, 0.5, 2.0, 60.0, 1e-3},
+        {1.0, 2.0, 1.5, 1.5, 10.0, 30.0, 0.05},  {1.2, 5.0, 0.0, 0.0, 20.0, 60.0, 0.02},  // steep
     };
-    int plain = 0, mended = 0, assumed = 0;
+    int subcritical = 0, assumed = 0, below = 0;
     for (const auto& c : channels) {
         SCOPED_TRACE(testing::Message() << "channel bso " << c.bso << " Q " << c.Q << " Iso " << c.Iso);
+        const Channel channel{{c.bso, c.m, c.n}, c.Q, c.kst, c.Iso};
         const double hn = normalDepth(c.Q, c.kst, c.bso, c.m, c.n, c.Iso);
-        const FlowBranch branch = flowBranch(hn, c.beta, c.bso, c.m, c.n, c.Q, c.kst, c.Iso);
-        ASSERT_TRUE(branch.mild);
-        EXPECT_EQ(branch.hb, criticalDepth(c.bso, c.m, c.n, std::sqrt(c.beta) * c.Q));
+        const FlowBranch flow = flowBranch(channel, c.beta, hn);
+        ASSERT_TRUE(flow.mild || flow.steep);
+        EXPECT_EQ(flow.hb, criticalDepth(c.bso, c.m, c.n, std::sqrt(c.beta) * c.Q));
+        const double hb = flow.hb;
         for (double l : {1.0, 100.0, 1000.0}) {
-            for (double ratio = 0.3; ratio < 3.0; ratio += 0.01) {
-                const double hK = ratio * branch.hb;
-                SCOPED_TRACE(testing::Message() << "Q " << c.Q << " l " << l << " hKnown " << hK);
-                auto f = [&](double h) { return stepResidual(h, hK, c.beta, c.bso, c.m, c.n, c.Q, l, c.kst, c.Iso); };
-                const StepDepth step =
-                    nextProfileDepthOnBranch(hK, branch, c.beta, c.bso, c.m, c.n, c.Q, l, c.kst, c.Iso);
-                const double flo = f(0.6 * hK);
-                if (hK < branch.hb || flo > 0.0 || f(3.0 * hK) >= 0.0) {
-                    ++plain;
-                    EXPECT_EQ(step.h, nextProfileDepth(hK, c.beta, c.bso, c.m, c.n, c.Q, l, c.kst, c.Iso));
-                    EXPECT_FALSE(step.criticalAssumed);
+            for (double ratio = 1.0; ratio < 3.0; ratio += 0.01) {
+                const double hK = ratio * hb;
+                SCOPED_TRACE(testing::Message() << "l " << l << " hKnown " << hK);
+                auto ref = [&](long double h) {
+                    return reference::stepResidual(hK, c.beta, c.bso, c.m, c.n, c.Q, l, c.kst, c.Iso, h);
+                };
+                const StepDepth step = nextProfileDepthOnBranch({channel, c.beta, l}, {true, hb}, hK);
+                const long double atHb = ref(hb), atTop = ref(3.0 * hK);
+                if (std::fabs(atHb) < 1e-9 || atTop >= 0) continue;  // too close to call, or no bracket
+                if (atHb > 0) {
+                    ++subcritical;
+                    const double exact = static_cast<double>(reference::illinoisRoot(ref, hb, 3.0 * hK));
+                    ASSERT_FALSE(step.criticalAssumed);
+                    ASSERT_LT(std::fabs(step.h - exact), 1e-7);
+                    ASSERT_LE(step.h, exact + 1e-9);
                 } else if (step.criticalAssumed) {
                     ++assumed;
-                    EXPECT_EQ(step.h, branch.hb);
-                    EXPECT_LE(f(branch.hb), 0.0);
+                    ASSERT_EQ(step.h, hb);
                 } else {
-                    ++mended;
-                    const double exact = static_cast<double>(reference::stepDepth(
-                        hK, c.beta, c.bso, c.m, c.n, c.Q, l, c.kst, c.Iso, branch.hb, 3.0 * hK));
-                    EXPECT_LT(std::fabs(step.h - exact), 1e-7);
-                    EXPECT_LE(step.h, exact + 1e-9);
+                    // The lower end lay between the roots: the plain bisection
+                    // found the deep sign change, below hb.
+                    ++below;
+                    ASSERT_LT(step.h, hb);
+                    ASSERT_GT(ref(step.h), 0);
+                    ASSERT_LT(ref(step.h + 2e-7), 0);
                 }
             }
         }
     }
-    // Every path was taken.
-    EXPECT_GT(plain, 0);
-    EXPECT_GT(mended, 0);
-    EXPECT_GT(assumed, 0);
+    EXPECT_GT(subcritical, 1000);
+    EXPECT_GT(assumed, 100);
+    std::printf("steps on the branch: %d to the subcritical root, %d at hb, %d to a root below hb\n", subcritical,
+                assumed, below);
 }
 
-TEST(StandardStep, NoBranchOnSteepChannelsOrWithoutVelocityHeads) {
+TEST(StandardStep, BranchOfSteepAndMildChannelsAndWithoutVelocityHeads) {
     // Steep: normal depth below critical depth. beta 0: no critical depth.
     // A discharge whose critical depth lies below the depth bracket.
-    const double hnSteep = normalDepth(10.0, 30.0, 2.0, 1.5, 1.5, 0.05);
-    EXPECT_FALSE(flowBranch(hnSteep, 1.0, 2.0, 1.5, 1.5, 10.0, 30.0, 0.05).mild);
+    const Channel steep{{2.0, 1.5, 1.5}, 10.0, 30.0, 0.05};
+    const FlowBranch steepBranch = flowBranch(steep, 1.0, normalDepth(10.0, 30.0, 2.0, 1.5, 1.5, 0.05));
+    EXPECT_TRUE(steepBranch.steep);
+    EXPECT_FALSE(steepBranch.mild);
+    const Channel mild{{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3};
     const double hn = normalDepth(10.0, 30.0, 2.0, 1.5, 1.5, 1e-3);
-    EXPECT_FALSE(flowBranch(hn, 0.0, 2.0, 1.5, 1.5, 10.0, 30.0, 1e-3).mild);
-    const double hnTiny = normalDepth(0.05, 1.0, 10.0, 0.0, 0.0, 1e-5);
-    const FlowBranch tiny = flowBranch(hnTiny, 1.0, 10.0, 0.0, 0.0, 0.05, 1.0, 1e-5);
+    EXPECT_TRUE(flowBranch(mild, 1.0, hn).mild);
+    const FlowBranch noHeads = flowBranch(mild, 0.0, hn);
+    EXPECT_FALSE(noHeads.mild || noHeads.steep || noHeads.hbFound);
+    EXPECT_EQ(noHeads.hb, 0.0);
+    const Channel tinyChannel{{10.0, 0.0, 0.0}, 0.05, 1.0, 1e-5};
+    const FlowBranch tiny = flowBranch(tinyChannel, 1.0, normalDepth(0.05, 1.0, 10.0, 0.0, 0.0, 1e-5));
     EXPECT_FALSE(tiny.hbFound);
-    EXPECT_FALSE(tiny.mild);
+    EXPECT_FALSE(tiny.mild || tiny.steep);
     // Off the branch every step is nextProfileDepth's.
-    const FlowBranch none{false, 1.048, false};
     for (double hK : {0.5, 1.05, 1.3, 3.0}) {
         SCOPED_TRACE(hK);
-        EXPECT_EQ(nextProfileDepthOnBranch(hK, none, 1.0, 2.0, 1.5, 1.5, 10.0, 1.0, 30.0, 1e-3).h,
+        EXPECT_EQ(nextProfileDepthOnBranch({mild, 1.0, 1.0}, {false, 1.048}, hK).h,
                   nextProfileDepth(hK, 1.0, 2.0, 1.5, 1.5, 10.0, 1.0, 30.0, 1e-3));
     }
 }
@@ -172,7 +185,7 @@ TEST(StandardStep, QuickSignsGiveTheBitsOfTheExactResidual) {
     Xorshift random{0x9E3779B97F4A7C15u};
     auto unit = [&random] { return random.unit(); };
     auto between = [&](double lo, double hi) { return lo * std::pow(hi / lo, unit()); };
-    int steps = 0, mended = 0;
+    int steps = 0, onBranch = 0;
     for (int channel = 0; channel < 3000; ++channel) {
         const double bso = unit() < 0.1 ? 0.0 : between(0.5, 50.0);
         const double m = unit() < 0.2 ? 0.0 : 3.0 * unit(), n = unit() < 0.2 ? 0.0 : 3.0 * unit();
@@ -180,34 +193,28 @@ TEST(StandardStep, QuickSignsGiveTheBitsOfTheExactResidual) {
         const double Q = between(0.1, 500.0), kst = between(20.0, 90.0);
         const double Iso = unit() < 0.8 ? between(1e-4, 5e-3) : between(5e-3, 0.1);
         const double beta = unit() < 0.1 ? 0.0 : 1.5 * unit();
+        const Channel c{{bso, m, n}, Q, kst, Iso};
         const double hn = normalDepth(Q, kst, bso, m, n, Iso);
-        const FlowBranch branch = flowBranch(hn, beta, bso, m, n, Q, kst, Iso);
-        const double hb = branch.hb > 0.0 ? branch.hb : hn;
+        const FlowBranch flow = flowBranch(c, beta, hn);
+        const SubcriticalBranch branch{flow.mild || flow.steep, flow.hb};
+        const double hb = flow.hb > 0.0 ? flow.hb : hn;
         for (int k = 0; k < 25; ++k) {
             const double hK = between(0.3 * hb, 4.0 * hn);
             const double l = std::pow(10.0, static_cast<int>(4 * unit()));  // 1, 10, 100 or 1000 m
             SCOPED_TRACE(testing::Message() << "bso " << bso << " m " << m << " n " << n << " Q " << Q << " kst "
                                             << kst << " Iso " << Iso << " beta " << beta << " hK " << hK
                                             << " l " << l);
-            auto f = [&](double h) { return stepResidual(h, hK, beta, bso, m, n, Q, l, kst, Iso); };
-            StepDepth expected{};
-            const double lo = 0.6 * hK, hi = 3.0 * hK, flo = f(lo);
-            if (branch.mild && hK >= branch.hb && flo <= 0.0 && f(hi) < 0.0) {
-                ++mended;
-                const double fhb = f(branch.hb);
-                expected = fhb <= 0.0 ? StepDepth{branch.hb, true}
-                                      : StepDepth{solveDepthBisectionFrom(f, branch.hb, hi, fhb), false};
-            } else {
-                expected = {solveDepthBisectionFrom(f, lo, hi, flo), false};
-            }
-            const StepDepth got = nextProfileDepthOnBranch(hK, branch, beta, bso, m, n, Q, l, kst, Iso);
+            const Step step{c, beta, l};
+            const StepDepth expected = nextProfileDepthOnBranchExactly(step, branch, hK);
+            const StepDepth got = nextProfileDepthOnBranch(step, branch, hK);
             ASSERT_EQ(got.h, expected.h);
             ASSERT_EQ(got.criticalAssumed, expected.criticalAssumed);
             ++steps;
+            onBranch += branch.kept && hK >= flow.hb;
         }
     }
     EXPECT_GT(steps, 60000);
-    EXPECT_GT(mended, 1000);
+    EXPECT_GT(onBranch, 10000);
 }
 
 // Next to a root the quick value cannot vouch for the sign: there the step
@@ -222,10 +229,9 @@ TEST(StandardStep, TheExactResidualDecidesNextToARoot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "hKnown " << c.hKnown << " l " << c.l);
-        auto exact = [&](double h) { return stepResidual(h, c.hKnown, c.beta, c.bso, c.m, c.n, c.Q, c.l, c.kst, c.Iso); };
-        auto forSign = [&](double h) {
-            return stepResidualForSign(h, c.hKnown, c.beta, c.bso, c.m, c.n, c.Q, c.l, c.kst, c.Iso);
-        };
+        const Step step{{{c.bso, c.m, c.n}, c.Q, c.kst, c.Iso}, c.beta, c.l};
+        auto exact = [&](double h) { return stepResidual(step, c.hKnown, h); };
+        auto forSign = [&](double h) { return stepResidualForSign(step, c.hKnown, h); };
         // The two neighbouring doubles between which the residual changes sign.
         double lo = solveDepthBisection(exact, 0.6 * c.hKnown, 3.0 * c.hKnown);
         double hi = lo + 2e-7;
@@ -270,10 +276,9 @@ TEST(StandardStep, RoundingsOfTheSumsDecideNextToARootOfATinyLoss) {
     int insideBand = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "hKnown " << c.hKnown << " Q " << c.Q << " l " << c.l);
-        auto exact = [&](double h) { return stepResidual(h, c.hKnown, c.beta, c.bso, c.m, c.n, c.Q, c.l, c.kst, c.Iso); };
-        auto forSign = [&](double h) {
-            return stepResidualForSign(h, c.hKnown, c.beta, c.bso, c.m, c.n, c.Q, c.l, c.kst, c.Iso);
-        };
+        const Step step{{{c.bso, c.m, c.n}, c.Q, c.kst, c.Iso}, c.beta, c.l};
+        auto exact = [&](double h) { return stepResidual(step, c.hKnown, h); };
+        auto forSign = [&](double h) { return stepResidualForSign(step, c.hKnown, h); };
         // The two neighbouring doubles between which the residual changes sign.
         double lo = nextProfileDepth(c.hKnown, c.beta, c.bso, c.m, c.n, c.Q, c.l, c.kst, c.Iso);
         double hi = lo + 2e-7;
@@ -307,8 +312,9 @@ TEST(StandardStep, RoundingsOfTheSumsOnRandomTrickles) {
         const double beta = 1.5 * unit(), hK = between(0.3, 5.0), l = std::pow(10.0, static_cast<int>(4 * unit()));
         SCOPED_TRACE(testing::Message() << "bso " << bso << " m " << m << " n " << n << " Q " << Q << " kst " << kst
                                         << " Iso " << Iso << " beta " << beta << " hK " << hK << " l " << l);
-        auto exact = [&](double h) { return stepResidual(h, hK, beta, bso, m, n, Q, l, kst, Iso); };
-        auto forSign = [&](double h) { return stepResidualForSign(h, hK, beta, bso, m, n, Q, l, kst, Iso); };
+        const Step step{{{bso, m, n}, Q, kst, Iso}, beta, l};
+        auto exact = [&](double h) { return stepResidual(step, hK, h); };
+        auto forSign = [&](double h) { return stepResidualForSign(step, hK, h); };
         double lo = nextProfileDepth(hK, beta, bso, m, n, Q, l, kst, Iso);
         double hi = lo + 2e-7;
         if ((exact(lo) > 0.0) == (exact(hi) > 0.0)) continue;  // no root in the bracket

@@ -73,7 +73,7 @@ TEST(UniformFlow, SmallDischargeShowsTheUpperEndOfTheBracket) {
     const UniformFlowResult r = computeUniformFlow({1, 0, 0, 1e-3, 30, 0.01});
     EXPECT_NEAR(r.Q, 4.3e-4, 0.05e-4);
     EXPECT_NEAR(r.hgr, 70.0, 1e-7);
-    EXPECT_FALSE(criticalDepthInBracket(1, 0, 0, r.Q));
+    EXPECT_FALSE(criticalDepthInBracket({1, 0, 0}, r.Q));
     EXPECT_NEAR(r.hEm, 70.0, 1e-6);
     EXPECT_NEAR(r.Fr, r.v / std::sqrt(9.81 * r.hgr), 1e-15);
 }
