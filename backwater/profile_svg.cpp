@@ -234,6 +234,7 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     // The control profile, the jump and the end of the length.
     p.line(X(0.0), clampY(Y(bed0)), X(0.0), clampY(Y(in.wsp)), "stroke:#111;stroke-width:3");
     p.text(X(0.0) + 6, clampY(Y(in.wsp)) - 8, "start", SMALL, "Kontrollprofil");
+    const double yBand = marchStation(run, length).wsp;
     if (r.jump.located) {
         // The jump stands between the last station before it and the next.
         const double x = r.jump.atControl ? 0.0 : r.jump.station + 0.5;
@@ -242,12 +243,14 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
             std::fprintf(out, "<line class=\"jump\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" "
                               "style=\"stroke:#d35400;stroke-width:4\"/>\n",
                          X(x), y1, X(x), y2);
-            const bool right = X(x) < (PLOT_LEFT + PLOT_RIGHT) / 2;
-            p.text(X(x) + (right ? 9 : -9), (y1 < y2 ? y1 : y2) - 12, right ? "start" : "end",
-                   "font-family:sans-serif;font-size:13px;font-weight:bold;fill:#d35400", "Wechselsprung", "jump");
+            // Named at the end of the step away from the length's mark.
+            const double top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
+            const double mark = std::isfinite(yBand) ? clampY(Y(yBand)) : bottom;
+            const double y = std::fabs(top - mark) > std::fabs(bottom - mark) ? top - 12 : bottom + 20;
+            p.text(X(x) + 9, y, "start", "font-family:sans-serif;font-size:13px;font-weight:bold;fill:#d35400",
+                   "Wechselsprung", "jump");
         }
     }
-    const double yBand = marchStation(run, length).wsp;
     if (hasLength && std::isfinite(yBand)) {
         const double y = clampY(Y(yBand));
         std::fprintf(out, "<circle class=\"band\" cx=\"%.2f\" cy=\"%.2f\" r=\"5\" style=\"fill:#1f5fbf\"/>\n",

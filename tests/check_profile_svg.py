@@ -25,9 +25,15 @@ CASES = [
     ('backwater', EXAMPLE, 'Profiltyp M1: Stauweite 2360 m'),
     ('drawdown', dict(EXAMPLE, hu='1.3', wsp='101.3'), 'Profiltyp M2: Senkungsweite 1136 m'),
     ('capped', dict(EXAMPLE, Iso='0.00001', hu='15', wsp='115'), 'Profiltyp M1: Stauweite 14998 m (und mehr)'),
-    ('steep', dict(EXAMPLE, Iso='0.05', hu='3', wsp='103'), None),
+    ('steep', dict(EXAMPLE, Iso='0.05', hu='3', wsp='103'), 'Profiltyp S1: Stauweite 29 m'),
     ('none', dict(EXAMPLE, hu='hn'), 'Profiltyp -: kein Rueckstau bzw. Senkung'),
+    ('gate', dict(EXAMPLE, hu='0.3', wsp='100.3'), 'Profiltyp M3: Laenge unterstrom 7 m'),
+    ('break', dict(EXAMPLE, Iso='0.05', hu='0.9', wsp='100.9'), 'Profiltyp S2: Laenge unterstrom 22 m'),
+    ('steep gate', dict(EXAMPLE, Iso='0.05', hu='0.5', wsp='100.5'), 'Profiltyp S3: Laenge unterstrom 40 m'),
 ]
+# The pictures with a hydraulic jump, and those marched downstream.
+JUMPS = ('steep', 'gate')
+DOWNSTREAM = ('gate', 'break', 'steep gate')
 # Inputs at the limits that pass the checks: the picture must still be
 # written and well-formed, with its lines in the box.
 EXTREMES = [
@@ -53,7 +59,7 @@ def is_round(step):
     return any(abs(mantissa - m) < 1e-9 for m in (1, 2, 5, 10))
 
 
-def check_picture(path, title, checks, name, extreme=False):
+def check_picture(path, title, checks, name, extreme=False, jump=False, downstream=False):
     try:
         root = ET.parse(path).getroot()
     except ET.ParseError as error:
@@ -74,7 +80,18 @@ def check_picture(path, title, checks, name, extreme=False):
         outside = [p for p in points if not (left <= p[0] <= right and top <= p[1] <= bottom)]
         checks.expect(name + ' ' + kind + ' inside the plot box', outside[:3], [])
     texts = [''.join(e.itertext()) for e in root.iter(SVG + 'text')]
-    checks.expect(name + ' axis names', 'Entfernung oberstrom [m]' in texts and 'Hoehe [m]' in texts, True)
+    axis = 'Entfernung unterstrom [m]' if downstream else 'Entfernung oberstrom [m]'
+    checks.expect(name + ' axis names', axis in texts and 'Hoehe [m]' in texts, True)
+    # The arrow of the flow points away from the control profile downstream,
+    # towards it upstream.
+    arrows = [e for e in root.iter(SVG + 'polygon') if e.get('class') == 'flow']
+    checks.expect(name + ' has one flow arrow', len(arrows), 1)
+    if arrows:
+        xs = [float(p.split(',')[0]) for p in arrows[0].get('points').split()]
+        checks.expect(name + ' flow arrow direction', xs[0] > xs[1] if downstream else xs[0] < xs[1], True)
+    jumps = [e for e in root.iter(SVG + 'line') if e.get('class') == 'jump']
+    if not extreme:
+        checks.expect(name + ' jump drawn', (len(jumps), 'Wechselsprung' in texts), (1, True) if jump else (0, False))
     checks.expect(name + ' control profile named', 'Kontrollprofil' in texts, True)
     for axis in ('x', 'y'):
         ticks = [float(''.join(e.itertext())) for e in root.iter(SVG + 'text') if e.get('class') == 'tick-' + axis]
@@ -115,7 +132,7 @@ def main():
             path = os.path.join(folder, name + '.svg')
             checks.expect(name + ' picture written', os.path.exists(path), True)
             if os.path.exists(path):
-                check_picture(path, title, checks, name)
+                check_picture(path, title, checks, name, jump=name in JUMPS, downstream=name in DOWNSTREAM)
         for name, fields in EXTREMES:
             result = run(pelvarin, fields, folder, name.replace(' ', '-'))
             checks.expect(name + ' exit status', result.returncode, 0)

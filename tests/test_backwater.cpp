@@ -8,7 +8,9 @@
 #include <new>
 
 #include "backwater/backwater.h"
+#include "core/specific_force.h"
 #include "tests/reference_roots.h"
+#include "tests/xorshift.h"
 
 // Counts every allocation of the test program, to show that a computation
 // allocates nothing.
@@ -249,6 +251,227 @@ TEST_F(Backwater, ComputationAllocatesNothing) {
     const long before = allocations.load();
     compute(in);
     EXPECT_EQ(allocations.load(), before);
+}
+
+// Every profile type against the gradually varied flow equation, integrated
+// in the direction of its march (gvfDistance gives the distance upstream,
+// negative downstream), with depths, hb and sequent depths found anew.
+struct ExpectedProfile {
+    ProfileType type;
+    long double hn, hb;
+    long double end;       // the depth where the length ends: the band, or the sequent depth of hn at a jump
+    long double distance;  // to it along the channel, positive upstream
+};
+
+ExpectedProfile expectedProfile(const BackwaterInput& in) {
+    const TrapezoidSection& s = in.section;
+    ExpectedProfile e{};
+    e.hn = reference::normalDepth(in.Q, in.kst, s.bso, s.m, s.n, in.Iso);
+    e.hb = reference::criticalDepth(s.bso, s.m, s.n, std::sqrt(static_cast<long double>(in.beta)) * in.Q);
+    const long double Fn = reference::specificForce(s.bso, s.m, s.n, in.Q, in.beta, e.hn);
+    auto F = [&](long double h) { return reference::specificForce(s.bso, s.m, s.n, in.Q, in.beta, h) - Fn; };
+    const bool mild = e.hn > e.hb;
+    if (mild) {
+        e.type = in.hu > e.hn ? ProfileType::M1 : in.hu >= e.hb ? ProfileType::M2 : ProfileType::M3;
+    } else {
+        e.type = in.hu > e.hb ? ProfileType::S1 : in.hu >= e.hn ? ProfileType::S2 : ProfileType::S3;
+    }
+    switch (e.type) {
+        case ProfileType::S1: e.end = reference::illinoisRoot(F, e.hb, 1e4L); break;
+        case ProfileType::M3: e.end = reference::illinoisRoot(F, 1e-9L, e.hb); break;
+        default: e.end = (in.hu > e.hn ? 1.01L : 0.99L) * e.hn;
+    }
+    e.distance = gvfDistance(in, e.end);
+    return e;
+}
+
+// Within max(5 m, 1 %) of the continuous profile.
+void expectLength(double got, long double expected) {
+    const double want = static_cast<double>(expected);
+    EXPECT_NEAR(got, want, std::max(5.0, 0.01 * std::fabs(want)));
+}
+
+TEST_F(Backwater, EveryProfileTypeAgreesWithTheGraduallyVariedFlowEquation) {
+    // bso, m, n, Q, kst, Iso, beta, l, hu, wsp, Pa
+    const struct {
+        const char* name;
+        BackwaterInput in;
+        ProfileType type;
+    } cases[] = {
+        {"S1 behind a weir", {2.0, 1.5, 1.5, 10.0, 30.0, 0.05, 1.0, 10.0, 3.0, 103.0, 5}, ProfileType::S1},
+        {"S1, deep pool", {2.0, 1.5, 1.5, 10.0, 30.0, 0.1, 1.0, 10.0, 30.0, 130.0, 5}, ProfileType::S1},
+        {"S1, rectangle", {5.0, 0.0, 0.0, 20.0, 60.0, 0.02, 1.0, 10.0, 4.0, 104.0, 5}, ProfileType::S1},
+        {"S1, barely steep", {2.0, 1.5, 1.5, 10.0, 30.0, 0.015, 1.0, 10.0, 2.5, 102.5, 5}, ProfileType::S1},
+        {"M3 below a gate", {2.0, 1.5, 1.5, 10.0, 30.0, 1e-3, 1.0, 10.0, 0.3, 100.3, 5}, ProfileType::M3},
+        {"M3, rectangle, beta 1.1", {4.0, 0.0, 0.0, 8.0, 40.0, 5e-4, 1.1, 10.0, 0.1, 100.1, 5}, ProfileType::M3},
+        {"M3, wide", {40.0, 2.0, 2.0, 300.0, 35.0, 3e-4, 1.0, 10.0, 0.3, 100.3, 5}, ProfileType::M3},
+        {"M3 drowned at the gate", {40.0, 2.0, 2.0, 300.0, 35.0, 3e-4, 1.0, 10.0, 0.8, 100.8, 5}, ProfileType::M3},
+        {"S1, jump below the control", {2.0, 1.5, 1.5, 10.0, 30.0, 0.05, 1.0, 10.0, 1.3, 101.3, 5}, ProfileType::S1},
+        {"S2 below a break of slope", {2.0, 1.5, 1.5, 10.0, 30.0, 0.05, 1.0, 10.0, 1.0, 101.0, 5}, ProfileType::S2},
+        {"S2, rectangle", {5.0, 0.0, 0.0, 20.0, 60.0, 0.02, 1.2, 10.0, 1.1, 101.1, 5}, ProfileType::S2},
+        {"S3 below a gate", {2.0, 1.5, 1.5, 10.0, 30.0, 0.05, 1.0, 10.0, 0.4, 100.4, 5}, ProfileType::S3},
+        {"S3, triangle", {0.0, 1.0, 2.0, 3.0, 45.0, 0.03, 1.0, 10.0, 0.3, 100.3, 5}, ProfileType::S3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BackwaterResult& r = compute(c.in);
+        const ExpectedProfile e = expectedProfile(c.in);
+        ASSERT_EQ(e.type, c.type);
+        EXPECT_EQ(r.profile, c.type);
+        // Where the force of the control depth is below that of the normal
+        // flow on the other side, the jump stands at the control profile
+        // (M3: drowned) or below it (S1): no length.
+        const bool atControl = c.type == ProfileType::S1 ? e.end > c.in.hu : c.type == ProfileType::M3 && e.end < c.in.hu;
+        if (c.type == ProfileType::S1) {
+            EXPECT_EQ(r.direction, MarchDirection::Upstream);
+            ASSERT_TRUE(r.jump.located);
+            EXPECT_EQ(r.jump.atControl, atControl);
+            expectLength(r.length, atControl ? 0.0L : e.distance);
+            EXPECT_EQ(r.jump.station, r.length);
+            EXPECT_EQ(r.jump.h1, r.hn);
+            EXPECT_NEAR(r.jump.h2, static_cast<double>(e.end), 1e-6);
+        } else {
+            EXPECT_EQ(r.direction, MarchDirection::Downstream);
+            expectLength(r.downstreamLength, atControl ? 0.0L : -e.distance);
+            EXPECT_EQ(r.jump.located, c.type == ProfileType::M3);
+            if (r.jump.located) {
+                EXPECT_EQ(r.jump.atControl, atControl);
+                EXPECT_EQ(r.jump.station, r.downstreamLength);
+                EXPECT_EQ(r.jump.h1, downstream[r.downstreamLength]);
+                if (atControl) {
+                    EXPECT_EQ(r.jump.h1, c.in.hu);
+                    EXPECT_LT(r.jump.h2, r.hn);
+                } else {
+                    // just before the jump the force is above the normal flow's:
+                    // the depth after it a little above the normal depth
+                    EXPECT_GE(r.jump.h2, r.hn - 1e-7);
+                    EXPECT_NEAR(r.jump.h2, r.hn, 0.05 * r.hn);
+                }
+            }
+        }
+    }
+}
+
+// The same on random channels of every type, the lengths that the 1 m march
+// can show (5 m to 14 km), away from the boundaries between the types.
+TEST_F(Backwater, RandomChannelsOfEveryTypeAgreeWithTheGraduallyVariedFlowEquation) {
+    Xorshift random{0x5851F42D4C957F2Du};
+    auto unit = [&random] { return random.unit(); };
+    auto between = [&](double lo, double hi) { return lo * std::pow(hi / lo, unit()); };
+    int checked[9] = {};
+    for (int i = 0; i < 300; ++i) {
+        BackwaterInput in{};
+        in.section = {unit() < 0.15 ? 0.0 : between(0.5, 30.0), unit() < 0.3 ? 0.0 : 2.5 * unit(), 0.0};
+        in.section.n = in.section.bso == 0.0 ? 0.5 + 2.0 * unit() : 2.5 * unit();
+        in.Q = between(0.5, 300.0);
+        in.kst = between(25.0, 80.0);
+        in.Iso = between(2e-4, 0.08);
+        in.beta = 1.0 + 0.5 * unit();
+        in.l = 10.0;
+        in.Pa = 3;
+        const ExpectedProfile probe = expectedProfile({in.section, in.Q, in.kst, in.Iso, in.beta, 10.0, 1.0, 1.0, 3});
+        if (!(probe.hn > 0.06 && probe.hn < 60 && probe.hb > 0.06 && probe.hb < 60)) continue;
+        if (std::fabs(probe.hn / probe.hb - 1) < 0.05) continue;  // near-critical: the types blur
+        // A control depth in one of the zones, away from its edges.
+        const double lo = static_cast<double>(std::min(probe.hn, probe.hb)), hi = static_cast<double>(std::max(probe.hn, probe.hb));
+        const double zone = unit();
+        in.hu = zone < 0.33 ? between(0.3 * lo, 0.95 * lo) : zone < 0.66 ? between(1.03 * lo, 0.97 * hi) : between(1.05 * hi, 4 * hi);
+        in.wsp = 100.0 + in.hu;
+        const ExpectedProfile e = expectedProfile(in);
+        if (e.type == ProfileType::M1 || e.type == ProfileType::M2) continue;  // tested above
+        const long double along = e.type == ProfileType::S1 ? e.distance : -e.distance;
+        if (!(along > 3 && along < 14000)) continue;
+        SCOPED_TRACE(testing::Message() << profileTypeName(e.type) << " bso " << in.section.bso << " m "
+                                        << in.section.m << " n " << in.section.n << " Q " << in.Q << " kst "
+                                        << in.kst << " Iso " << in.Iso << " beta " << in.beta << " hu " << in.hu);
+        const BackwaterResult& r = compute(in);
+        ASSERT_EQ(r.profile, e.type);
+        expectLength(e.type == ProfileType::S1 ? r.length : r.downstreamLength, along);
+        ++checked[static_cast<int>(e.type)];
+    }
+    for (ProfileType type : {ProfileType::S1, ProfileType::M3, ProfileType::S2, ProfileType::S3}) {
+        EXPECT_GT(checked[static_cast<int>(type)], 10) << profileTypeName(type);
+    }
+    std::printf("checked: S1 %d, M3 %d, S2 %d, S3 %d\n", checked[static_cast<int>(ProfileType::S1)],
+                checked[static_cast<int>(ProfileType::M3)], checked[static_cast<int>(ProfileType::S2)],
+                checked[static_cast<int>(ProfileType::S3)]);
+}
+
+// The boundaries between the types: a control depth at hb, at the sequent
+// depth of the normal flow, and channels whose normal depth lies within the
+// bisection's tolerance of hb.
+TEST_F(Backwater, BoundariesBetweenTheTypes) {
+    BackwaterInput mild = example();
+    const BackwaterResult& r0 = compute(mild);
+    const double hbMild = r0.branch.hb, hnMild = r0.hn;
+
+    // hu = hb: M2 on a mild channel (marched upstream), S2 on a steep one.
+    mild.hu = hbMild;
+    EXPECT_EQ(compute(mild).profile, ProfileType::M2);
+    EXPECT_EQ(result->direction, MarchDirection::Upstream);
+    BackwaterInput steep = example();
+    steep.Iso = 0.05;
+    steep.hu = compute(steep).branch.hb;
+    EXPECT_EQ(compute(steep).profile, ProfileType::S2);
+    EXPECT_EQ(result->direction, MarchDirection::Downstream);
+
+    // S1 with the control at the sequent depth of hn: the forces balance at
+    // the control itself, and the jump stands there. A hair deeper, the
+    // jump moves to the first station upstream.
+    const double hnSteep = result->hn, hbSteep = result->branch.hb;
+    const double sequent = sequentDepth(steep.section, steep.Q, steep.beta, hnSteep, hbSteep);
+    steep.hu = sequent;
+    const BackwaterResult& balanced = compute(steep);
+    EXPECT_EQ(balanced.profile, ProfileType::S1);
+    EXPECT_TRUE(balanced.jump.atControl);
+    EXPECT_EQ(balanced.length, 0);
+    steep.hu = sequent * (1 + 1e-6);
+    const BackwaterResult& deeper = compute(steep);
+    EXPECT_FALSE(deeper.jump.atControl);
+    EXPECT_EQ(deeper.length, 0);
+
+    // M3 from just above the supercritical sequent depth of hn: the jump is
+    // drowned at the control. A hair shallower, it stands at the first
+    // station downstream.
+    const double supercritical = sequentDepth(mild.section, mild.Q, mild.beta, hnMild, hbMild);
+    mild.hu = supercritical * (1 + 1e-6);
+    const BackwaterResult& drowned = compute(mild);
+    EXPECT_EQ(drowned.profile, ProfileType::M3);
+    EXPECT_TRUE(drowned.jump.located && drowned.jump.atControl);
+    mild.hu = supercritical * (1 - 1e-6);
+    const BackwaterResult& shallower = compute(mild);
+    EXPECT_TRUE(shallower.jump.located && !shallower.jump.atControl);
+    EXPECT_EQ(shallower.downstreamLength, 0);
+
+    // Near-critical channels: slopes around the one whose normal depth is
+    // hb. Every type gives a finite result, with lengths within the march.
+    double lo = 1e-3, hi = 0.05;  // mild at lo, steep at hi
+    for (int i = 0; i < 60; ++i) {
+        BackwaterInput in = example();
+        in.Iso = 0.5 * (lo + hi);
+        const BackwaterResult& r = compute(in);
+        (r.hn > r.branch.hb ? lo : hi) = in.Iso;
+    }
+    for (double Iso : {lo, hi, std::nextafter(lo, 0.0), std::nextafter(hi, 1.0)}) {
+        for (double ratio : {0.5, 0.999, 1.0, 1.001, 2.0}) {
+            BackwaterInput in = example();
+            in.Iso = Iso;
+            in.hu = ratio * hbMild;
+            SCOPED_TRACE(testing::Message() << "Iso " << Iso << " hu " << in.hu);
+            const BackwaterResult& r = compute(in);
+            EXPECT_TRUE(r.branch.mild || r.branch.steep);
+            EXPECT_NEAR(r.hn, r.branch.hb, 1e-6);
+            EXPECT_GE(r.length, 0);
+            EXPECT_LE(r.length, FINE_STEP_COUNT - 1);
+            EXPECT_GE(r.downstreamLength, 0);
+            EXPECT_LE(r.downstreamLength, FINE_STEP_COUNT - 1);
+            if (r.jump.located) {
+                EXPECT_TRUE(std::isfinite(r.jump.h1) && std::isfinite(r.jump.h2));
+            }
+            const double* depths = r.direction == MarchDirection::Downstream ? downstream : march;
+            for (int j = 0; j < FINE_STEP_COUNT; ++j) ASSERT_TRUE(depths[j] > 0 && std::isfinite(depths[j])) << j;
+        }
+    }
 }
 
 }  // namespace

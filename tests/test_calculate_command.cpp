@@ -278,6 +278,51 @@ TEST_F(CalculateCommand, WarningsAfterTheBodyInTheirOrder) {
     }
 }
 
+// A backwater on a steep channel ends in a jump: upstream of it the flow is
+// uniform and supercritical, and the report's rows beyond the length show
+// the normal depth. Steps beyond the jump do not count for the warnings.
+TEST_F(CalculateCommand, SteepBackwaterShowsTheNormalDepthBeyondTheJump) {
+    const struct {
+        const char* l;
+        const char* Pa;
+        int rowsOnTheProfile;  // rows 0 .. this - 1 show the march's depths
+    } cases[] = {{"10", "10", 3}, {"1000", "5", 1}, {"1", "60", 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.l);
+        FakeDialog run = d;
+        run.fields[IDC_ISO] = "0.05";
+        run.fields[IDC_L] = c.l;
+        run.fields[IDC_PA] = c.Pa;
+        run.fields[IDC_WSP] = "103";
+        run.fields[IDC_FILE] = std::string("steep") + c.l;
+        EXPECT_EQ(runCalculateCommand(run, storage()), CommandEnd::Completed);
+        // A spacing of 1000 m meets a step without a subcritical balance,
+        // but only beyond the jump, where the table shows the normal depth.
+        EXPECT_EQ(run.messages(),
+                  Lines({"Achtung!: Wechselsprung am oberen Ende der Stauweite", "Info: Datei wurde erstellt"}));
+        const BackwaterResult& r = storage().result;
+        ASSERT_EQ(r.length, 29);
+        const std::string report = readFile(std::string("steep") + c.l + ".txt");
+        EXPECT_NE(report.find("Stauweite: \t         29[m]"), std::string::npos);
+        const double l = std::atof(c.l);
+        for (int i = 0; i < r.profiles.count; ++i) {
+            SCOPED_TRACE(i);
+            const bool onProfile = i < c.rowsOnTheProfile;
+            EXPECT_EQ(onProfile, i == 0 || i * l <= r.length);
+            if (!onProfile) {
+                EXPECT_EQ(r.profiles.hp[i], r.hn);
+                EXPECT_EQ(r.profiles.wsp[i], (103.0 - 3.0) + i * l * 0.05 + r.hn);
+            } else if (i > 0) {
+                EXPECT_GT(r.profiles.hp[i], r.branch.hb);  // subcritical, above the jump's foot
+            }
+            char row[128];
+            std::snprintf(row, sizeof row, "\r\nh%3d: \t%7.1f \t%5.2f \t %5.2f", i, i * l, r.profiles.hp[i],
+                          r.profiles.wsp[i]);
+            EXPECT_NE(report.find(row), std::string::npos) << row;
+        }
+    }
+}
+
 TEST_F(CalculateCommand, WarningsAreShownWhileTheBodyIsInTheFile) {
     static std::string seen;
     d.fields[IDC_ISO] = "0.00001";

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 
@@ -280,6 +281,73 @@ TEST_F(PelvarinConsole, OutputsAreTestedBeforeAnythingIsComputedOrWritten) {
     const ProgramRun again = runProgram(PELVARIN, args, folder);
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.err, "Info: Datei wurde erstellt\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::map<std::string, std::string> summaryOf(const std::string& out) {
+    std::map<std::string, std::string> values;
+    for (const std::string& line : lines(out)) values[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+    return values;
+}
+
+// Supercritical profiles are marched downstream: the summary tells the
+// direction, the length downstream and the jump, the CSV holds the march
+// downstream (x negative), with the normal depth beyond a jump.
+TEST_F(PelvarinConsole, SummaryAndCsvOfEveryDirection) {
+    const struct {
+        const char* name;
+        std::vector<std::string> changes;  // to the worked channel
+        const char* profile;
+        const char* direction;
+        const char* downstreamLength;  // or nullptr
+        const char* jump;              // or nullptr
+    } cases[] = {
+        {"gate", {"hu=0.3", "wsp=100.3"}, "M3", "downstream", "7", "-7"},
+        {"break", {"Iso=0.05", "hu=0.9", "wsp=100.9"}, "S2", "downstream", "22", nullptr},
+        {"weir", {"Iso=0.05", "hu=3", "wsp=103"}, "S1", "upstream", nullptr, "29"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = exampleArgs(c.name);
+        args.insert(args.end(), c.changes.begin(), c.changes.end());
+        const std::string csvName = std::string(c.name) + ".csv";
+        args.insert(args.begin(), {"--summary", "--csv", csvName});
+        const ProgramRun run = runProgram(PELVARIN, args, folder);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::map<std::string, std::string> summary = summaryOf(run.out);
+        EXPECT_EQ(summary["profile"], c.profile);
+        EXPECT_EQ(summary["direction"], c.direction);
+        EXPECT_EQ(summary.count("downstream_length"), c.downstreamLength != nullptr ? 1u : 0u);
+        if (c.downstreamLength != nullptr) {
+            EXPECT_EQ(summary["downstream_length"], c.downstreamLength);
+        }
+        EXPECT_EQ(summary.count("jump"), c.jump != nullptr ? 1u : 0u);
+        const double hn = std::atof(summary["hn"].c_str());
+        const bool downstream = std::string(c.direction) == "downstream";
+        const int last = std::atoi(summary[downstream ? "downstream_length" : "length"].c_str());
+        if (c.jump != nullptr) {
+            EXPECT_EQ(summary["jump"], c.jump);
+            EXPECT_EQ(std::abs(std::atoi(c.jump)), last);
+        }
+        const std::vector<std::string> csv = lines(readFile(folder + "/" + csvName));
+        ASSERT_EQ(csv.size(), 1u + 14999u);
+        for (int j = 0; j < 14999; ++j) {
+            const std::vector<double> v = csvNumbers(csv[1 + j]);
+            ASSERT_EQ(v[0], downstream ? -j : j) << j;
+            ASSERT_NEAR(v[3], 100.0 + v[0] * (std::string(c.name) == "gate" ? 0.001 : 0.05), 1e-9) << j;  // the bed
+            if (c.jump != nullptr) {
+                // uniform flow beyond the jump, the march's depths before it
+                if (j > last) {
+                    ASSERT_EQ(v[1], hn) << j;
+                } else {
+                    ASSERT_NE(v[1], hn) << j;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

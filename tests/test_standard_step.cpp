@@ -332,3 +332,67 @@ TEST(StandardStep, RoundingsOfTheSumsOnRandomTrickles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Steps downstream on the supercritical branch (S2, S3, M3), from known
+// depths below hb, at spacings of 1 to 1000 m: the root below hb of the
+// balance written out afresh, or hb itself where the energy at hand cannot
+// carry the flow on as supercritical.
+TEST(DownstreamStep, FindsTheSupercriticalRootBelowHb) {
+    const struct {
+        double beta, bso, m, n, Q, kst, Iso;
+    } channels[] = {
+        {1.0, 2.0, 1.5, 1.5, 10.0, 30.0, 0.05},   // steep: S2 and S3
+        {1.2, 5.0, 0.0, 0.0, 20.0, 60.0, 0.02},   // steep rectangle
+        {1.0, 0.0, 1.0, 2.0, 3.0, 45.0, 0.03},    // steep triangle
+        {1.0, 2.0, 1.5, 1.5, 10.0, 30.0, 1e-3},   // mild: M3
+        {1.5, 20.0, 2.0, 0.5, 150.0, 45.0, 2e-4}, // mild, beta 1.5
+    };
+    int supercritical = 0, assumed = 0;
+    for (const auto& c : channels) {
+        SCOPED_TRACE(testing::Message() << "bso " << c.bso << " Q " << c.Q << " Iso " << c.Iso);
+        const Channel channel{{c.bso, c.m, c.n}, c.Q, c.kst, c.Iso};
+        const double hb = criticalDepth(c.bso, c.m, c.n, std::sqrt(c.beta) * c.Q);
+        for (double l : {1.0, 10.0, 100.0, 1000.0}) {
+            for (double ratio = 0.05; ratio <= 1.0; ratio += 0.01) {
+                const double hK = ratio * hb;
+                SCOPED_TRACE(testing::Message() << "l " << l << " hKnown " << hK);
+                auto ref = [&](long double h) {
+                    return reference::stepResidual(hK, c.beta, c.bso, c.m, c.n, c.Q, l, c.kst, c.Iso, h, -1);
+                };
+                const StepDepth step = nextDownstreamDepth({channel, c.beta, l}, hb, hK);
+                const long double atHb = ref(hb);
+                if (std::fabs(atHb) < 1e-9) continue;  // too close to call
+                if (atHb < 0) {
+                    ++assumed;
+                    ASSERT_TRUE(step.criticalAssumed);
+                    ASSERT_EQ(step.h, hb);
+                    continue;
+                }
+                ++supercritical;
+                const double exact = static_cast<double>(reference::illinoisRoot(ref, 1e-6L * hb, hb));
+                ASSERT_FALSE(step.criticalAssumed);
+                ASSERT_LT(std::fabs(step.h - exact), 1e-7);
+                ASSERT_LE(step.h, exact + 1e-9);
+            }
+        }
+    }
+    EXPECT_GT(supercritical, 1000);
+    EXPECT_GT(assumed, 50);
+}
+
+TEST(DownstreamStep, ResidualIsTheBalanceDownstream) {
+    // hKnown + beta vK^2/2g + l Iso - hf - h - beta vT^2/2g, beta 0 and Q 0
+    // leaving the bed's fall alone.
+    const Step still{{{2.0, 1.5, 1.5}, 0.0, 30.0, 0.01}, 1.0, 10.0};
+    EXPECT_DOUBLE_EQ(downstreamStepResidual(still, 1.0, 0.8), 1.0 + 0.1 - 0.8);
+    const Step step{{{2.0, 1.5, 1.5}, 10.0, 30.0, 0.05}, 1.1, 7.0};
+    for (double h : {0.3, 0.6, 0.9}) {
+        const double want = static_cast<double>(
+            reference::stepResidual(0.5, 1.1, 2.0, 1.5, 1.5, 10.0, 7.0, 30.0, 0.05, h, -1));
+        EXPECT_NEAR(downstreamStepResidual(step, 0.5, h), want, 1e-12 * (1 + std::fabs(want)));
+    }
+}
+
+}  // namespace
