@@ -51,7 +51,10 @@ MarchStation marchStation(const BackwaterRun& run, int j) {
     const double wsp = zs + h;
     const double A = wettedArea(in.section, h);
     const double v = in.Q / A;
-    return {static_cast<double>(x), h, wsp, zs, A, v, wsp + in.beta * velocityHead(v)};
+    // Without velocity heads (beta 0) the energy level is the water level,
+    // also where the velocity overflows.
+    const double hE = in.beta > 0.0 ? wsp + in.beta * velocityHead(v) : wsp;
+    return {static_cast<double>(x), h, wsp, zs, A, v, hE};
 }
 
 namespace {

@@ -19,10 +19,18 @@ enum Option { SUMMARY, CSV, SVG };
 
 const ConsoleOption OPTIONS[] = {
     {"--summary", nullptr,
-     "after a completed command, print hn, hgr, hb, profile, kind, length and each warning as NAME=VALUE lines"},
+     "after a completed command, print hn, hgr, hb, profile (M1 ... S3), kind, length and each warning, then "
+     "direction (upstream for M1, M2, S1; downstream for M3, S2, S3), downstream_length for M3, S2 and S3, and "
+     "where the profile ends in a hydraulic jump its station jump (the last station before it, negative "
+     "downstream) with the depths jump_h1 before and jump_h2 after it, as NAME=VALUE lines. With beta 0 the "
+     "balance has no critical depth: every profile counts as M1 or M2 and is marched upstream"},
     {"--csv", "FILE",
-     "write the 1 m march to a new FILE as CSV: x[m],h[m],wsp[m],zs[m],A[m2],v[m/s],hE[m], stations 0 to 14998"},
-    {"--svg", "FILE", "write a longitudinal section of bed, water surface, hn and hgr lines to a new FILE as SVG"},
+     "write the 1 m march of the profile to a new FILE as CSV: x[m],h[m],wsp[m],zs[m],A[m2],v[m/s],hE[m], "
+     "stations 0 to 14998 upstream (x >= 0) or, for M3, S2 and S3, downstream (x <= 0); beyond a jump the "
+     "normal depth"},
+    {"--svg", "FILE",
+     "write a longitudinal section of bed, water surface, hn and hgr lines, the jump and the direction of flow "
+     "to a new FILE as SVG"},
 };
 
 // The storage of the command, for the program's whole run.

@@ -19,19 +19,38 @@ RECORD = os.path.join(ROOT, 'docs', 'validation.md')
 FOOT = 0.3048                # m, exact
 CUBIC_FOOT = FOOT ** 3       # 0.028316846592 m^3, exact
 G = 9.81
+MANNING_FACTOR = (1 / FOOT) ** (1 / 3)  # 1.4859: Manning's formula in feet
 
 
 def pelvarin_summary(bin_dir, **fields):
     """The --summary lines of one Pelvarin command, as a dict."""
+    return pelvarin_run(bin_dir, **fields)[0]
+
+
+def pelvarin_run(bin_dir, **fields):
+    """The --summary lines of one Pelvarin command, as a dict, and its 1 m
+    march as a dict of station x to depth."""
     with tempfile.TemporaryDirectory() as work:
-        args = [os.path.join(bin_dir, 'pelvarin'), '--summary'] + ['%s=%s' % kv for kv in fields.items()]
+        args = [os.path.join(bin_dir, 'pelvarin'), '--summary', '--csv', 'march.csv']
+        args += ['%s=%s' % kv for kv in fields.items()]
         run = subprocess.run(args + ['file=v'], cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
-    return dict(line.split('=', 1) for line in run.stdout.decode().splitlines())
+        with open(os.path.join(work, 'march.csv')) as f:
+            rows = [line.split(',') for line in f.read().splitlines()[1:]]
+    summary = dict(line.split('=', 1) for line in run.stdout.decode().splitlines())
+    return summary, {int(float(r[0])): float(r[1]) for r in rows}
 
 
-def channel(bso, m, Q, kst, Iso, beta=1.0, hu=3.0):
-    return {'bso': repr(bso), 'm': repr(m), 'n': repr(m), 'Q': repr(Q), 'kst': repr(kst), 'Iso': repr(Iso),
-            'beta': repr(beta), 'l': '100', 'hu': repr(hu), 'wsp': '100', 'Pa': '1'}
+def depth_at(march, distance):
+    """The march's depth at a distance downstream (negative x), linearly
+    between its 1 m stations."""
+    j = int(math.floor(distance))
+    t = distance - j
+    return (1 - t) * march[-j] + t * march[-(j + 1)]
+
+
+def channel(bso, m, Q, kst, Iso, beta=1.0, hu=3.0, n=None):
+    return {'bso': repr(bso), 'm': repr(m), 'n': repr(m if n is None else n), 'Q': repr(Q), 'kst': repr(kst),
+            'Iso': repr(Iso), 'beta': repr(beta), 'l': '100', 'hu': repr(hu), 'wsp': '100', 'Pa': '1'}
 
 
 # Our own reference: the relations with the exact fractions, roots by
@@ -64,10 +83,59 @@ def normal_depth(c):
                 - c['Q'], 1e-6, 500)
 
 
-def gvf_length(c):
-    hn = normal_depth(c)
-    end = 1.01 * hn if c['hu'] > hn else 0.99 * hn
+def critical_depth(c):
+    """hb: beta Q^2 B = g A^3."""
+    return root(lambda h: G * area(c, h) ** 3 - c['beta'] * c['Q'] ** 2 * ((c['m'] + c['n']) * h + c['bso']),
+                1e-6, 500)
 
+
+def specific_force(c, h, g=G):
+    return c['beta'] * c['Q'] ** 2 / (g * area(c, h)) + c['bso'] * h * h / 2 + (c['m'] + c['n']) * h ** 3 / 6
+
+
+def sequent_depth(c, h1, g):
+    """The depth above the critical depth with the force of the supercritical h1."""
+    F1 = specific_force(c, h1, g)
+    return root(lambda h: specific_force(c, h, g) - F1, 2 * h1, 1e3)
+
+
+def gvf_depth(c, distance, g):
+    """The depth of the continuous profile a distance downstream of hu,
+    dh/dx = (S0 - Sf) / (1 - beta Q^2 B / (g A^3)), by Runge-Kutta in steps
+    of 1 mm."""
+    def slope(h):
+        A, U, B = area(c, h), perimeter(c, h), (c['m'] + c['n']) * h + c['bso']
+        Sf = c['Q'] ** 2 / (c['kst'] ** 2 * A * A * (A / U) ** (4 / 3))
+        return (c['Iso'] - Sf) / (1 - c['beta'] * c['Q'] ** 2 * B / (g * A ** 3))
+    steps = int(round(distance / 0.001))
+    dx = distance / steps
+    h = c['hu']
+    for _ in range(steps):
+        k1 = slope(h)
+        k2 = slope(h + dx / 2 * k1)
+        k3 = slope(h + dx / 2 * k2)
+        k4 = slope(h + dx * k3)
+        h += dx / 6 * (k1 + 2 * k2 + 2 * k3 + k4)
+    return h
+
+
+def gvf_length(c):
+    """The length of the continuous profile from hu, in the direction of its
+    march: to the 1 % band, or to the sequent depth of hn where the profile
+    ends in a jump (S1 upstream, M3 downstream)."""
+    hn, hb = normal_depth(c), critical_depth(c)
+    Fn = specific_force(c, hn)
+    if hn < hb and c['hu'] > hb:
+        end = root(lambda h: specific_force(c, h) - Fn, hb, 1e4)
+    elif hn > hb and c['hu'] < hb:
+        end = root(lambda h: Fn - specific_force(c, h), 1e-9, hb)
+    else:
+        end = 1.01 * hn if c['hu'] > hn else 0.99 * hn
+    # the distance upstream; downstream profiles give it negative
+    return abs(gvf_distance(c, end))
+
+
+def gvf_distance(c, end):
     def dxdh(h):
         A, U, B = area(c, h), perimeter(c, h), (c['m'] + c['n']) * h + c['bso']
         Sf = c['Q'] ** 2 / (c['kst'] ** 2 * A * A * (A / U) ** (4 / 3))
@@ -111,14 +179,68 @@ def record(bin_dir):
                                                   hu=1.6)),
         ('rectangle, beta 1.5, drawdown', dict(bso=4.0, m=0.0, n=0.0, Q=8.0, kst=40.0, Iso=0.0005, beta=1.5, hu=0.9)),
         ('wide channel, drawdown', dict(bso=40.0, m=2.0, n=2.0, Q=300.0, kst=35.0, Iso=0.0003, beta=1.0, hu=2.5)),
+        ('steep channel behind a weir, S1 to the jump', dict(bso=2.0, m=1.5, n=1.5, Q=10.0, kst=30.0, Iso=0.05,
+                                                             beta=1.0, hu=3.0)),
+        ('steep rectangle, deep pool, S1 to the jump', dict(bso=5.0, m=0.0, n=0.0, Q=20.0, kst=60.0, Iso=0.02,
+                                                            beta=1.0, hu=4.0)),
+        ('worked channel below a gate, M3 to the jump', dict(bso=2.0, m=1.5, n=1.5, Q=10.0, kst=30.0, Iso=0.001,
+                                                             beta=1.0, hu=0.3)),
+        ('wide channel below a gate, M3 to the jump', dict(bso=40.0, m=2.0, n=2.0, Q=300.0, kst=35.0, Iso=0.0003,
+                                                           beta=1.0, hu=0.3)),
+        ('steep channel below a break, S2', dict(bso=2.0, m=1.5, n=1.5, Q=10.0, kst=30.0, Iso=0.05, beta=1.0, hu=0.9)),
+        ('steep channel below a gate, S3', dict(bso=2.0, m=1.5, n=1.5, Q=10.0, kst=30.0, Iso=0.05, beta=1.0, hu=0.5)),
     ]
     for name, c in cases:
         s = pelvarin_summary(bin_dir, **channel(c['bso'], c['m'], c['Q'], c['kst'], c['Iso'], c['beta'], c['hu']))
+        downstream = s['direction'] == 'downstream'
+        quantity = s['profile'] + (' length downstream' if downstream else ' ' + s['kind'])
         row('C: %s (b %g m, z %g, Q %g m³/s, kst %g, S %g, beta %g, hu %g m)' % (
             name, c['bso'], c['m'], c['Q'], c['kst'], c['Iso'], c['beta'], c['hu']),
-            s['kind'] + ' (source: our integration)', gvf_length(c), float(s['length']), 'm',
+            quantity + ' (source: our integration)', gvf_length(c),
+            float(s['downstream_length'] if downstream else s['length']), 'm',
             'the program counts whole 1 m stations of the standard step (mean friction slope of two sections) '
-            'against the continuous profile')
+            'against the continuous profile' + ('; the last station before the jump' if 'jump' in s else ''))
+
+    # Supercritical profiles marched downstream, as the R package rivr
+    # documents them: rectangle b 10 ft, n 0.01, S0 0.005, Q 250 ft^3/s,
+    # from 2.65 ft (S2) and 0.5 ft (S3); depths at 10 to 40 ft. What the
+    # source's g and Manning factor alone change, from the continuous
+    # profile computed both ways.
+    published = {'S2': (2.65, [2.47, 2.40, 2.35, 2.31]), 'S3': (0.5, [0.521, 0.541, 0.561, 0.581])}
+    for profile, (hu, depths) in published.items():
+        c = dict(bso=10 * FOOT, m=0.0, n=0.0, Q=250 * CUBIC_FOOT, kst=1 / 0.01, Iso=0.005, beta=1.0, hu=hu * FOOT)
+        s, march = pelvarin_run(bin_dir, **channel(c['bso'], 0.0, c['Q'], c['kst'], c['Iso'], 1.0, c['hu']))
+        theirs = dict(c, kst=c['kst'] * 1.486 / MANNING_FACTOR)
+        for k, depth in enumerate(depths):
+            x = 10 * (k + 1) * FOOT
+            shift = gvf_depth(theirs, x, 32.2 * FOOT) - gvf_depth(c, x, G)
+            row('D: rivr %s (b 10 ft, n 0.01, S0 0.005, Q 250 ft³/s, from %g ft)' % (s['profile'], hu) if k == 0
+                else 'D', 'depth %d ft downstream' % (10 * (k + 1)), depth * FOOT, depth_at(march, x), 'm',
+                'published to %s ft; the source\'s g = 32.2 ft/s² (9.8146 m/s²) and 1.486 in place of 1.4859 in '
+                'Manning\'s formula move the continuous profile by %+.2g m; the source steps its own length, the '
+                'program 1 m, read between its stations' % ('0.01' if profile == 'S2' else '0.001', shift))
+
+    # The sequent depth of a trapezoid, as the R package hydraulics
+    # documents it: Q 0.2 m^3/s, b 0.5 m, z 1, y1 0.1 m. The program gives it
+    # as the jump of an M3 profile drowned at its control.
+    s = pelvarin_summary(bin_dir, **channel(0.5, 1.0, 0.2, 30.0, 0.00001, 1.0, 0.1))
+    c = dict(bso=0.5, m=1.0, n=1.0, Q=0.2, beta=1.0)
+    theirs = sequent_depth(c, 0.1, 9.80665) - sequent_depth(c, 0.1, G)
+    row('E: trapezoid b 0.5 m, z 1, Q 0.2 m³/s, y1 0.1 m (hydraulics)', 'sequent depth y2', 0.3941,
+        float(s['jump_h2']), 'm', 'published to 0.0001 m with a root tolerance near 1e-4; the source\'s '
+        'g = 9.80665 in place of 9.81 moves y2 by %+.2g m; the program bisects to 1e-7 of the depth' % theirs)
+
+    # The classic jump on a steep slope behind a weir: wide rectangle, S0
+    # 0.01, Manning n 0.013, q 3 m^2/s, 5 m deep at the weir. Taking the pool
+    # as level puts the jump 347 m upstream; the water surface of the true S1
+    # profile rises towards the weir, so the jump stands nearer to it.
+    s = pelvarin_summary(bin_dir, **channel(5000.0, 0.0, 15000.0, 1 / 0.013, 0.01, 1.0, 5.0))
+    row('F: wide rectangle, S0 0.01, n 0.013, q 3 m²/s, 5 m at the weir (level pool)', 'normal depth y1', 0.568,
+        float(s['hn']), 'm', 'published to 0.001 m for R = y: (q n / S0^0.5)^(3/5) = %.5f m; the program\'s '
+        '5000 m wide rectangle has R 0.02 %% below y' % (3 * 0.013 / 0.1) ** 0.6)
+    row('F', 'sequent depth y2', 1.53, float(s['jump_h2']), 'm', 'published to 0.01 m')
+    row('F', 'jump upstream of the weir', 347.0, float(s['jump']), 'm',
+        'the level pool is an upper bound: the S1 profile, marched upstream, stays below it')
 
     header = ['# Validation record', '',
               'Made by `tools/validation.py` from what the console programs print (`pelvarin --summary`); a test',
@@ -127,7 +249,9 @@ def record(bin_dir):
               'and normal depths of the programs carry the bisection\'s tolerance of 1e-7 m; lengths are whole',
               'metres (the last 1 m station outside the 1 % band around the normal depth). The reference lengths',
               'come from our own integration of the gradually varied flow equation (Simpson\'s rule, 200,000',
-              'intervals in the depth, exact fractions 2/3 and 4/3), independent of the programs\' code.', '',
+              'intervals in the depth, exact fractions 2/3 and 4/3), independent of the programs\' code, in the',
+              'direction in which each profile is marched: upstream for M1, M2 and S1 (to the jump where the',
+              'specific forces balance), downstream for M3 (to the jump), S2 and S3.', '',
               '| Case | Quantity | Source | Program | Difference | Why they may differ |',
               '|---|---|---|---|---|---|']
     return '\n'.join(header + rows) + '\n'

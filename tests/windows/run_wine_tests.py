@@ -76,6 +76,16 @@ PELVARIN_CORPUS = [
     dict(EXAMPLE, wsp=''),
     dict(EXAMPLE, bso='', m='', n=''),
     dict(EXAMPLE, hu='15', wsp='115', Iso='0.00001', Pa='300'),
+    # Every profile type: S1 with its jump (the rows beyond it at normal
+    # depth), M3, S2 and S3 with their warning.
+    dict(EXAMPLE, Iso='0.05', l='10', Pa='40'),
+    dict(EXAMPLE, Iso='0.05', l='1000', Pa='5'),
+    dict(EXAMPLE, Iso='0.05', hu='1.3', wsp='101.3'),
+    dict(EXAMPLE, hu='0.3', wsp='100.3'),
+    dict(EXAMPLE, Iso='0.05', hu='0.9', wsp='100.9'),
+    dict(EXAMPLE, Iso='0.05', hu='0.5', wsp='100.5'),
+    # NaNs and infinities in the rows, written from their bits.
+    dict(EXAMPLE, kst='5e-324', Iso='1e-7', beta='0', Pa='700'),
 ]
 
 
@@ -210,7 +220,9 @@ def cli_corpus(wine, console_dir, work, checks):
         linux = console_run([os.path.join(console_dir, 'quostel')] + options, fields, work)
         windows = console_run([wine.loader, wine.exe('quostel-cli.exe')] + options, fields, work, wine.env)
         checks.expect('quostel-cli options %d' % i, windows, linux)
-    for i, fields in enumerate([EXAMPLE, dict(EXAMPLE, hu='1.3', wsp='101.3'), dict(EXAMPLE, Iso='0.05')]):
+    for i, fields in enumerate([EXAMPLE, dict(EXAMPLE, hu='1.3', wsp='101.3'), dict(EXAMPLE, Iso='0.05'),
+                                dict(EXAMPLE, hu='0.3', wsp='100.3'), dict(EXAMPLE, Iso='0.05', hu='0.9', wsp='100.9'),
+                                dict(EXAMPLE, Iso='0.05', hu='0.5', wsp='100.5')]):
         outputs = {}
         for side, command in (('linux', [os.path.join(console_dir, 'pelvarin')]),
                               ('windows', [wine.loader, wine.exe('pelvarin-cli.exe')])):
@@ -226,6 +238,17 @@ def cli_corpus(wine, console_dir, work, checks):
         checks.expect('pelvarin-cli options %d output' % i, outputs['windows'][0], outputs['linux'][0])
         checks.expect('pelvarin-cli options %d files' % i, outputs['windows'][1] == outputs['linux'][1], True)
         checks.expect('pelvarin-cli options %d files written' % i, None not in outputs['linux'][1], True)
+
+    # Output names that Windows takes for devices or streams are refused
+    # before anything is computed: no report appears.
+    for name in ('CON', 'NUL', 'COM1', 'LPT9.txt', 'COM0.csv', 'a:b', 'COM\xb9'):
+        folder = os.path.join(work, 'device-%d' % len(os.listdir(work)))
+        os.makedirs(folder)
+        run = console_run([wine.loader, wine.exe('pelvarin-cli.exe'), '--csv', name], dict(EXAMPLE, file='Bericht'),
+                          folder, wine.env)
+        checks.expect('pelvarin-cli refuses the output %r' % name,
+                      (run[2], run[1].startswith('pelvarin: ') and run[1].endswith(': cannot be created\n'),
+                       os.listdir(folder)), (1, True, []))
 
 
 def window_scenarios(wine, work, checks):
