@@ -1,7 +1,9 @@
 // quostel: the uniform-flow calculator on a terminal. Besides the window's
-// command it finds the depth for a given discharge (Q= in place of h=) and
-// prints rating tables.
+// command it solves for any one unknown from a given discharge (Q= in place
+// of the depth, or --solve NAME), prints the results engineers check next
+// (--extra) and rating tables (--table).
 #include <cstdio>
+#include <cstring>
 
 #include "calculator/quostel_fields.h"
 #include "calculator/rating_table.h"
@@ -10,13 +12,44 @@
 
 namespace {
 
-enum Option { TABLE };
+enum Option { TABLE, SOLVE, EXTRA };
 
 const ConsoleOption OPTIONS[] = {
     {"--table", "h=FROM:TO:STEP",
-     "print a rating table as CSV, h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp, one row per depth from FROM to TO "
-     "(at most 100000 rows, each deeper than the one before), for the channel of bso m n Iso kst"},
+     "print a rating table as CSV, h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp (with --extra also B,D,FrD,Ic,tau,F,hs, an "
+     "empty field where one has no value), one row per depth from FROM to TO (at most 100000 rows, each deeper "
+     "than the one before), for the channel of bso m n Iso kst"},
+    {"--solve", "NAME",
+     "with Q= given and the field NAME left out, find the value of NAME (h, bso, m, n, kst or Iso; m=n for a "
+     "symmetric section, both banks alike) at which uniform flow carries Q, and print NAME=VALUE with 17 "
+     "significant digits before the results; the other bank of m or n stays as given. The value must lie in "
+     "the range its field accepts, or that field's message is shown. The discharge jumps where the velocity "
+     "formula changes at Iso 0.05: a discharge that a slope below 0.05 carries gets that slope, even where one "
+     "above carries it too; a discharge in the jump gets 'Kein Wert von Iso liefert Q'. Q= without --solve "
+     "solves for h and prints it with 5 digits"},
+    {"--extra", nullptr,
+     "after the eleven results also B (top width), D (hydraulic depth A/B), FrD (v/sqrt(g D)), Ic (the "
+     "critical slope: the slope whose normal depth for Q is hgr, by the velocity formula of that slope, up to "
+     "0.1), tau (bed shear stress 1000 g R Iso [N/m2]), F (specific force Q^2/(g A) + A ybar [m3]) and hs (the "
+     "sequent depth of h, across hgr with the same F); '-' where one has no value"},
 };
+
+struct UnknownName {
+    const char* name;
+    Unknown unknown;
+};
+
+const UnknownName UNKNOWNS[] = {
+    {"h", Unknown::Depth},         {"bso", Unknown::BedWidth},  {"m", Unknown::RightBank}, {"n", Unknown::LeftBank},
+    {"m=n", Unknown::BothBanks},   {"kst", Unknown::Roughness}, {"Iso", Unknown::Slope},
+};
+
+const UnknownName* unknownNamed(const char* name) {
+    for (const UnknownName& u : UNKNOWNS) {
+        if (std::strcmp(u.name, name) == 0) return &u;
+    }
+    return nullptr;
+}
 
 // "h=FROM:TO:STEP" into a range; false for anything else.
 bool tableRange(const char* option, DepthRange& range) {
@@ -24,7 +57,19 @@ bool tableRange(const char* option, DepthRange& range) {
 }
 
 const char* usageError(const ConsoleArguments& arguments) {
-    if (arguments.given("h") && arguments.given("Q")) return "give either h= or Q=, not both";
+    const char* solve = arguments.options[SOLVE];
+    if (solve != nullptr) {
+        const UnknownName* unknown = unknownNamed(solve);
+        if (unknown == nullptr) return "--solve takes one of h, bso, m, n, m=n, kst, Iso";
+        if (!arguments.given("Q")) return "--solve needs Q=, the discharge to carry";
+        if (unknown->unknown == Unknown::BothBanks ? arguments.given("m") || arguments.given("n")
+                                                  : arguments.given(solve)) {
+            return "--solve: leave out the field solved for";
+        }
+        if (arguments.options[TABLE] != nullptr) return "--table takes its depths from its range, not from --solve";
+    } else if (arguments.given("h") && arguments.given("Q")) {
+        return "give either h= or Q=, not both (or --solve another field)";
+    }
     if (arguments.options[TABLE] != nullptr) {
         DepthRange range;
         if (!tableRange(arguments.options[TABLE], range)) {
@@ -37,13 +82,17 @@ const char* usageError(const ConsoleArguments& arguments) {
 }
 
 CommandEnd command(DialogPort& dialog, const ConsoleArguments& arguments) {
+    const bool extra = arguments.options[EXTRA] != nullptr;
     if (arguments.options[TABLE] != nullptr) {
         DepthRange range;
         tableRange(arguments.options[TABLE], range);
-        return runRatingTableCommand(dialog, range, stdout);
+        return runRatingTableCommand(dialog, range, {extra, false}, stdout);
     }
-    if (arguments.given("Q")) return runDepthFromDischargeCommand(dialog);
-    return runUniformFlowCommand(dialog);
+    if (const char* solve = arguments.options[SOLVE]) {
+        return runSolveCommand(dialog, unknownNamed(solve)->unknown, {extra, true});
+    }
+    if (arguments.given("Q")) return runSolveCommand(dialog, Unknown::Depth, {extra, false});
+    return runUniformFlowCommand(dialog, {extra, false});
 }
 
 }  // namespace
@@ -51,8 +100,8 @@ CommandEnd command(DialogPort& dialog, const ConsoleArguments& arguments) {
 int main(int argc, char** argv) {
     const ConsoleProgram quostel{
         "quostel",
-        "Uniform flow of a trapezoidal channel at a given depth h, or at the depth that carries a given "
-        "discharge Q (Quostel).",
+        "Uniform flow of a trapezoidal channel at a given depth h, or at the depth (or bed width, bank slope, "
+        "roughness or slope) that carries a given discharge Q (Quostel).",
         QUOSTEL_FIELDS,
         OPTIONS,
         static_cast<int>(sizeof OPTIONS / sizeof OPTIONS[0]),

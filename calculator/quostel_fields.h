@@ -26,8 +26,16 @@
 #define IDC_K 1015
 #define IDC_HP 1016
 
-/* console only: a given discharge, from which the depth is found */
+/* console only: a given discharge, from which an unknown is found, and the
+   results beyond the window's eleven (--extra) */
 #define IDC_Q_GIVEN 1100
+#define IDC_B 1101
+#define IDC_D 1102
+#define IDC_FRD 1103
+#define IDC_IC 1104
+#define IDC_TAU 1105
+#define IDC_F 1106
+#define IDC_HS 1107
 
 /* buttons: Quit is the dialog's cancel command, so Escape closes it too */
 #define IDC_CALCULATE 1018
@@ -37,7 +45,7 @@
 #include "dialog/field_table.h"
 
 /* Inputs in the order of the console program's usage text, then results,
-   then the console's given discharge. */
+   then the console's given discharge and its results beyond the window's. */
 inline constexpr Field QUOSTEL_FIELD_LIST[] = {
     {"bso", IDC_BSO, FieldRole::Input},  {"m", IDC_M, FieldRole::Input},      {"n", IDC_N, FieldRole::Input},
     {"Iso", IDC_ISO, FieldRole::Input},  {"kst", IDC_KST, FieldRole::Input},  {"h", IDC_H, FieldRole::Input},
@@ -45,7 +53,10 @@ inline constexpr Field QUOSTEL_FIELD_LIST[] = {
     {"hgr", IDC_HGR, FieldRole::Result}, {"hEm", IDC_HEM, FieldRole::Result}, {"Fr", IDC_FR, FieldRole::Result},
     {"A", IDC_A, FieldRole::Result},     {"U", IDC_U, FieldRole::Result},     {"R", IDC_R, FieldRole::Result},
     {"k", IDC_K, FieldRole::Result},     {"hp", IDC_HP, FieldRole::Result},
-    {"Q", IDC_Q_GIVEN, FieldRole::Input},  // console only, in place of h
+    {"Q", IDC_Q_GIVEN, FieldRole::Input},  // console only, in place of h or another unknown
+    {"B", IDC_B, FieldRole::Result},     {"D", IDC_D, FieldRole::Result},     {"FrD", IDC_FRD, FieldRole::Result},
+    {"Ic", IDC_IC, FieldRole::Result},   {"tau", IDC_TAU, FieldRole::Result}, {"F", IDC_F, FieldRole::Result},
+    {"hs", IDC_HS, FieldRole::Result},
 };
 inline constexpr FieldTable QUOSTEL_FIELDS = fieldTable(QUOSTEL_FIELD_LIST);
 #endif

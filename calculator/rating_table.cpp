@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "calculator/extra_results.h"
 #include "core/depth_solvers.h"
 
 namespace {
@@ -45,9 +46,9 @@ double rangeDepth(const DepthRange& range, long i) {
     return h > range.to ? range.to : h;
 }
 
-bool writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const DepthRange& range) {
-    std::fputs("h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp\n", out);
-    char line[640];
+bool writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const DepthRange& range, bool extra) {
+    std::fputs(extra ? "h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp,B,D,FrD,Ic,tau,F,hs\n" : "h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp\n", out);
+    char line[1024];
     char* const end = line + sizeof line - 1;
     UniformFlowInput in = channel;
     bool criticalDepthOutside = false;
@@ -59,6 +60,18 @@ bool writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const Dep
         for (double value : {in.h, r.A, r.U, r.R, r.hE, r.v, r.Q, r.hgr, r.hEm, r.Fr, r.k, r.hp}) {
             if (p != line) *p++ = ',';
             p = std::to_chars(p, end, value).ptr;
+        }
+        if (extra) {
+            const ExtraResults e = computeExtraResults(in, r);
+            const struct {
+                double value;
+                bool has;
+            } columns[] = {{e.B, true},  {e.D, true}, {e.FrD, true}, {e.Ic, e.IcFound},
+                           {e.tau, true}, {e.F, true}, {e.hs, e.hsFound}};
+            for (const auto& column : columns) {
+                *p++ = ',';
+                if (column.has) p = std::to_chars(p, end, column.value).ptr;
+            }
         }
         *p++ = '\n';
         std::fwrite(line, 1, static_cast<std::size_t>(p - line), out);

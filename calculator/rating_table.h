@@ -22,8 +22,9 @@ bool parseDepthRange(const char* text, DepthRange& range);
 // The depth of row i: FROM + i STEP, the last one no deeper than TO.
 double rangeDepth(const DepthRange& range, long i);
 
-// The header line h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp and one row per depth, each
-// number in the shortest form that reads back to the same double. Answers
-// whether the critical depth of some row lay outside the bracket of its
-// solver (so that its hgr, hEm and Fr mean nothing).
-bool writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const DepthRange& range);
+// The header line h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp (with `extra` then
+// B,D,FrD,Ic,tau,F,hs) and one row per depth, each number in the shortest
+// form that reads back to the same double, a result without a value (Ic, hs)
+// an empty field. Answers whether the critical depth of some row lay outside
+// the bracket of its solver (so that its hgr, hEm and Fr mean nothing).
+bool writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const DepthRange& range, bool extra);

@@ -8,9 +8,14 @@
 
 namespace {
 
+// The Strickler velocity of mild slopes at hydraulic radius R.
+double mildSlopeVelocity(const UniformFlowInput& in, double R) {
+    return stricklerVelocity(in.kst, R, in.Iso, MILD_SLOPE_RADIUS_EXPONENT);
+}
+
 // The velocity of uniform flow at hydraulic radius R.
 double uniformVelocity(const UniformFlowInput& in, double R) {
-    if (in.Iso < STEEP_SLOPE_LIMIT) return stricklerVelocity(in.kst, R, in.Iso, MILD_SLOPE_RADIUS_EXPONENT);
+    if (in.Iso < STEEP_SLOPE_LIMIT) return mildSlopeVelocity(in, R);
     // Steep slopes: the slope term is the arcsine (not the sine) of the bed
     // angle atan(Iso), both in radians.
     return in.kst * portablePow(R, STEEP_SLOPE_RADIUS_EXPONENT) *
@@ -21,6 +26,10 @@ double uniformVelocity(const UniformFlowInput& in, double R) {
 
 double uniformDischarge(const UniformFlowInput& channel, double h) {
     return uniformVelocity(channel, hydraulicRadius(channel.section, h)) * wettedArea(channel.section, h);
+}
+
+double mildSlopeDischarge(const UniformFlowInput& channel, double h) {
+    return mildSlopeVelocity(channel, hydraulicRadius(channel.section, h)) * wettedArea(channel.section, h);
 }
 
 double depthForDischarge(const UniformFlowInput& channel, double Q) {

@@ -42,6 +42,11 @@ UniformFlowResult computeUniformFlow(const UniformFlowInput& in);
 // operations as computeUniformFlow, without the critical state.
 double uniformDischarge(const UniformFlowInput& channel, double h);
 
+// The discharge at depth h by the Strickler velocity of mild slopes, at any
+// slope: the limit of uniformDischarge as the slope approaches
+// STEEP_SLOPE_LIMIT from below.
+double mildSlopeDischarge(const UniformFlowInput& channel, double h);
+
 // Upper end of the depth searched for a given discharge [m]: the largest
 // depth the command accepts.
 constexpr double DEPTH_FOR_DISCHARGE_MAX = 1000.0;

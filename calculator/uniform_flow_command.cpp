@@ -1,39 +1,90 @@
 #include "calculator/uniform_flow_command.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "calculator/extra_results.h"
 #include "calculator/quostel_fields.h"
 #include "calculator/quostel_messages.h"
 #include "calculator/result_format.h"
-#include "core/depth_solvers.h"
 #include "checks/channel_checks.h"
+#include "core/depth_solvers.h"
 
 using namespace quostel_text;
 
-bool readChannelInput(FieldReader& r, UniformFlowInput& in) {
-    in.section.bso = r.decimal(IDC_BSO);
-    if (!(in.section.bso > 0.0 && in.section.bso <= BED_WIDTH_MAX)) return r.refuse(CHECK_BSO);
-    if (!readBankSlopes(r, IDC_M, IDC_N, in.section.m, in.section.n)) return false;
-    return readRoughnessAndSlope(r, IDC_KST, IDC_ISO, in.kst, in.Iso);
-}
+namespace {
 
-bool readUniformFlowInput(FieldReader& r, UniformFlowInput& in) {
-    if (!readChannelInput(r, in)) return false;
-    in.h = r.decimal(IDC_H);
-    if (!(in.h > 0.0 && in.h <= DEPTH_MAX)) return r.refuse(CHECK_H);
+// The discharge of a value found for a given discharge differs from it by
+// at most this, relatively: a value within 1e-7 of itself below the root
+// carries some 2e-7 less.
+constexpr double DISCHARGE_TOLERANCE = 1e-6;
+
+// A field of the channel: its control, its test and where its value goes.
+bool acceptBedWidth(FieldReader& r, double bso) {
+    if (!(bso > 0.0 && bso <= BED_WIDTH_MAX)) return r.refuse(CHECK_BSO);
     return true;
 }
 
-namespace {
+bool acceptDepth(FieldReader& r, double h) {
+    if (!(h > 0.0 && h <= DEPTH_MAX)) return r.refuse(CHECK_H);
+    return true;
+}
 
-// The discharge of the depth found for a given discharge differs from it by
-// at most this, relatively: a depth within 1e-7 of itself below the root
-// carries about 2e-7 less.
-constexpr double DISCHARGE_TOLERANCE = 1e-6;
+// Whether `field` of `in` is the unknown.
+bool isUnknown(Unknown unknown, Unknown field) {
+    return unknown == field || (unknown == Unknown::BothBanks && (field == Unknown::RightBank || field == Unknown::LeftBank));
+}
 
-// The eleven results in their order, then the warning for a critical depth
-// the solver could not find.
-void showResults(DialogPort& dialog, FieldReader& reader, const UniformFlowInput& in) {
+// The test of the field that holds the unknown, for its value found.
+bool acceptFound(FieldReader& r, Unknown unknown, const UniformFlowInput& in) {
+    switch (unknown) {
+        case Unknown::Depth: return acceptDepth(r, in.h);
+        case Unknown::BedWidth: return acceptBedWidth(r, in.section.bso);
+        case Unknown::RightBank: return acceptBankSlope(r, in.section.m, CHECK_M);
+        case Unknown::LeftBank: return acceptBankSlope(r, in.section.n, CHECK_N);
+        case Unknown::BothBanks: return acceptBankSlope(r, in.section.m, CHECK_M);
+        case Unknown::Roughness: return acceptRoughness(r, in.kst);
+        case Unknown::Slope: return acceptSlope(r, in.Iso);
+    }
+    return false;
+}
+
+// The field's message for a value beyond its range.
+const char* rangeMessage(Unknown unknown) {
+    switch (unknown) {
+        case Unknown::Depth: return CHECK_H;
+        case Unknown::BedWidth: return CHECK_BSO;
+        case Unknown::RightBank:
+        case Unknown::BothBanks: return CHECK_M;
+        case Unknown::LeftBank: return CHECK_N;
+        case Unknown::Roughness: return CHECK_KST;
+        case Unknown::Slope: return CHECK_ISO;
+    }
+    return CHECK_Q;
+}
+
+const char* noValueMessage(Unknown unknown) {
+    switch (unknown) {
+        case Unknown::Depth: return NO_DEPTH;
+        case Unknown::BedWidth: return NO_BED_WIDTH;
+        case Unknown::RightBank: return NO_RIGHT_BANK;
+        case Unknown::LeftBank: return NO_LEFT_BANK;
+        case Unknown::BothBanks: return NO_BANKS;
+        case Unknown::Roughness: return NO_ROUGHNESS;
+        case Unknown::Slope: return NO_SLOPE;
+    }
+    return CHECK_Q;
+}
+
+void writeValue(DialogPort& dialog, int controlId, double value) {
+    char text[RESULT_TEXT_SIZE];
+    formatResultValue(value, text);
+    dialog.writeField(controlId, text);
+}
+
+// The eleven results in their order, the extra results where asked for,
+// then the warning for a critical depth the solver could not find.
+void showResults(DialogPort& dialog, FieldReader& reader, const UniformFlowInput& in, QuostelOutputs outputs) {
     const UniformFlowResult r = computeUniformFlow(in);
     struct Shown {
         int controlId;
@@ -43,10 +94,20 @@ void showResults(DialogPort& dialog, FieldReader& reader, const UniformFlowInput
         {IDC_A, r.A},     {IDC_U, r.U},     {IDC_R, r.R},   {IDC_HE, r.hE}, {IDC_V, r.v},  {IDC_Q, r.Q},
         {IDC_HGR, r.hgr}, {IDC_HEM, r.hEm}, {IDC_FR, r.Fr}, {IDC_K, r.k},   {IDC_HP, r.hp},
     };
-    char text[RESULT_TEXT_SIZE];
-    for (const Shown& s : shown) {
-        formatResultValue(s.value, text);
-        dialog.writeField(s.controlId, text);
+    for (const Shown& s : shown) writeValue(dialog, s.controlId, s.value);
+
+    if (outputs.extra) {
+        const ExtraResults e = computeExtraResults(in, r);
+        const Shown extra[] = {{IDC_B, e.B}, {IDC_D, e.D}, {IDC_FRD, e.FrD}, {IDC_IC, e.Ic},
+                               {IDC_TAU, e.tau}, {IDC_F, e.F}, {IDC_HS, e.hs}};
+        for (const Shown& s : extra) {
+            const bool none = (s.controlId == IDC_IC && !e.IcFound) || (s.controlId == IDC_HS && !e.hsFound);
+            if (none) {
+                dialog.writeField(s.controlId, NO_RESULT);
+            } else {
+                writeValue(dialog, s.controlId, s.value);
+            }
+        }
     }
 
     // The solver cannot tell a critical depth outside its bracket from one
@@ -56,46 +117,133 @@ void showResults(DialogPort& dialog, FieldReader& reader, const UniformFlowInput
 
 }  // namespace
 
+namespace {
+
+// The fields a command leaves out: those of its unknown.
+struct LeftOut {
+    bool bso, m, n, kst, Iso, h;
+};
+
+LeftOut leftOutBy(Unknown unknown) {
+    return {isUnknown(unknown, Unknown::BedWidth), isUnknown(unknown, Unknown::RightBank),
+            isUnknown(unknown, Unknown::LeftBank), isUnknown(unknown, Unknown::Roughness),
+            isUnknown(unknown, Unknown::Slope),    isUnknown(unknown, Unknown::Depth)};
+}
+
+// The fields in their order, each read right before its test.
+bool readFields(FieldReader& r, LeftOut out, UniformFlowInput& in) {
+    if (!out.bso) {
+        in.section.bso = r.decimal(IDC_BSO);
+        if (!acceptBedWidth(r, in.section.bso)) return false;
+    }
+    if (!out.m) {
+        in.section.m = r.decimal(IDC_M);
+        if (!acceptBankSlope(r, in.section.m, CHECK_M)) return false;
+    }
+    if (!out.n) {
+        in.section.n = r.decimal(IDC_N);
+        if (!acceptBankSlope(r, in.section.n, CHECK_N)) return false;
+    }
+    if (!out.kst) {
+        in.kst = r.decimal(IDC_KST);
+        if (!acceptRoughness(r, in.kst)) return false;
+    }
+    if (!out.Iso) {
+        in.Iso = r.decimal(IDC_ISO);
+        if (!acceptSlope(r, in.Iso)) return false;
+    }
+    if (!out.h) {
+        in.h = r.decimal(IDC_H);
+        if (!acceptDepth(r, in.h)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readInputsBut(FieldReader& r, Unknown unknown, UniformFlowInput& in) {
+    return readFields(r, leftOutBy(unknown), in);
+}
+
+bool readUniformFlowInput(FieldReader& r, UniformFlowInput& in) {
+    return readFields(r, LeftOut{}, in);
+}
+
 CommandEnd runUniformFlowCommand(DialogPort& dialog) {
+    return runUniformFlowCommand(dialog, QuostelOutputs{false, false});
+}
+
+CommandEnd runUniformFlowCommand(DialogPort& dialog, QuostelOutputs outputs) {
     FieldReader reader(dialog, CHECK_CAPTIONS);
     UniformFlowInput in{};
     if (!readUniformFlowInput(reader, in)) return CommandEnd::Stopped;
-    showResults(dialog, reader, in);
+    showResults(dialog, reader, in, outputs);
     return CommandEnd::Completed;
 }
 
-CommandEnd runDepthFromDischargeCommand(DialogPort& dialog) {
+CommandEnd runSolveCommand(DialogPort& dialog, Unknown unknown, QuostelOutputs outputs) {
     FieldReader reader(dialog, CHECK_CAPTIONS);
     UniformFlowInput in{};
-    if (!readChannelInput(reader, in)) return CommandEnd::Stopped;
+    if (!readInputsBut(reader, unknown, in)) return CommandEnd::Stopped;
     const double Q = reader.decimal(IDC_Q_GIVEN);
     if (!(Q > 0.0)) {
         reader.refuse(CHECK_Q);
         return CommandEnd::Stopped;
     }
-    if (!(Q <= uniformDischarge(in, DEPTH_FOR_DISCHARGE_MAX))) {
-        reader.warn(WARN_DEPTH_OVER_MAX);
-        return CommandEnd::Stopped;
+    const Solution solution = solveForDischarge(in, unknown, Q);
+    switch (solution.outcome) {
+        case SolveOutcome::Found: break;
+        case SolveOutcome::AboveRange:
+            // Deeper than the depth field accepts: told as a warning, as
+            // the depth was asked for and not given.
+            if (unknown == Unknown::Depth) {
+                reader.warn(WARN_DEPTH_OVER_MAX);
+            } else {
+                reader.refuse(rangeMessage(unknown));
+            }
+            return CommandEnd::Stopped;
+        case SolveOutcome::BelowRange: reader.refuse(rangeMessage(unknown)); return CommandEnd::Stopped;
+        case SolveOutcome::NoValue: reader.warn(noValueMessage(unknown)); return CommandEnd::Stopped;
     }
-    in.h = depthForDischarge(in, Q);
-    // A discharge so small that its depth cannot be resolved (the discharge
+    in = withUnknown(in, unknown, solution.value);
+    if (!acceptFound(reader, unknown, in)) return CommandEnd::Stopped;
+    // A discharge so small that the value cannot be resolved (the discharge
     // of a depth near the smallest double underflows) is refused rather than
     // shown with a discharge that differs from it.
     if (!(std::fabs(uniformDischarge(in, in.h) - Q) <= DISCHARGE_TOLERANCE * Q)) {
         reader.refuse(CHECK_Q);
         return CommandEnd::Stopped;
     }
-    char text[RESULT_TEXT_SIZE];
-    formatResultValue(in.h, text);
-    dialog.writeField(IDC_H, text);
-    showResults(dialog, reader, in);
+
+    struct Solved {
+        Unknown field;
+        int controlId;
+        double value;
+    };
+    const Solved solved[] = {
+        {Unknown::Depth, IDC_H, in.h},           {Unknown::BedWidth, IDC_BSO, in.section.bso},
+        {Unknown::RightBank, IDC_M, in.section.m}, {Unknown::LeftBank, IDC_N, in.section.n},
+        {Unknown::Roughness, IDC_KST, in.kst},   {Unknown::Slope, IDC_ISO, in.Iso},
+    };
+    for (const Solved& s : solved) {
+        if (!isUnknown(unknown, s.field)) continue;
+        if (outputs.fullDigits) {
+            char text[RESULT_TEXT_SIZE];
+            std::snprintf(text, sizeof text, "%.17g", s.value);
+            dialog.writeField(s.controlId, text);
+        } else {
+            writeValue(dialog, s.controlId, s.value);
+        }
+    }
+    showResults(dialog, reader, in, outputs);
     return CommandEnd::Completed;
 }
 
-CommandEnd runRatingTableCommand(DialogPort& dialog, const DepthRange& range, std::FILE* out) {
+CommandEnd runRatingTableCommand(DialogPort& dialog, const DepthRange& range, QuostelOutputs outputs,
+                                 std::FILE* out) {
     FieldReader reader(dialog, CHECK_CAPTIONS);
     UniformFlowInput channel{};
-    if (!readChannelInput(reader, channel)) return CommandEnd::Stopped;
-    if (writeRatingTable(out, channel, range)) reader.warn(WARN_HGR_OUTSIDE);
+    if (!readInputsBut(reader, Unknown::Depth, channel)) return CommandEnd::Stopped;
+    if (writeRatingTable(out, channel, range, outputs.extra)) reader.warn(WARN_HGR_OUTSIDE);
     return CommandEnd::Completed;
 }

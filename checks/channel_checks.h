@@ -31,6 +31,14 @@ inline constexpr const char* CHECK_ISO = "Bitte Eingabe Iso kontrollieren";
 inline constexpr const char* WARN_KST_HIGH = "Kst Wert sehr hoch!";
 inline constexpr const char* WARN_ISO_HIGH = "Wert Iso hoch";
 
+// The tests of single values, read or found: a bank slope 0 to
+// BANK_SLOPE_MAX (its own message); kst above 0 up to KST_MAX, with a
+// warning above KST_HIGH; Iso above 0 up to ISO_MAX, with a warning above
+// ISO_HIGH.
+bool acceptBankSlope(FieldReader& r, double slope, const char* message);
+bool acceptRoughness(FieldReader& r, double kst);
+bool acceptSlope(FieldReader& r, double Iso);
+
 // m and n, each 0 to BANK_SLOPE_MAX.
 bool readBankSlopes(FieldReader& r, int mControl, int nControl, double& m, double& n);
 

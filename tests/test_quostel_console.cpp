@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "tests/run_program.h"
@@ -172,6 +173,131 @@ TEST(QuostelConsole, TinyDischargesAreSolvedOrRefused) {
     EXPECT_NE(trickle.out.find("\nQ=1e-12\n"), std::string::npos) << trickle.out;
     const ProgramRun drop = runProgram(QUOSTEL, {"bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30", "Q=1e-11"});
     EXPECT_NE(drop.out.find("\nQ=1e-11\n"), std::string::npos) << drop.out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuostelConsole, SolveForEachUnknown) {
+    const std::vector<std::string> channel = {"bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30", "h=1"};
+    const struct {
+        const char* solve;
+        const char* first;  // the line of the solved value, up to its digits
+    } cases[] = {{"h", "h=0.99999998"},  {"bso", "bso=1.999999"},  {"m", "m=1.499999"},     {"n", "n=1.499999"},
+                 {"m=n", "m=1.499999"}, {"kst", "kst=29.99999"}, {"Iso", "Iso=0.00099999"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.solve);
+        std::vector<std::string> args = {"--solve", c.solve, "Q=2.4256181984"};
+        const std::string name = c.solve;
+        for (const std::string& field : channel) {
+            const std::string fieldName = field.substr(0, field.find('='));
+            if (fieldName != name && !(name == "m=n" && (fieldName == "m" || fieldName == "n"))) args.push_back(field);
+        }
+        const ProgramRun run = runProgram(QUOSTEL, args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind(c.first, 0), 0u) << run.out;
+        // 17 significant digits, then the eleven results of that value
+        const std::string firstLine = run.out.substr(0, run.out.find('\n'));
+        std::string digits = firstLine.substr(firstLine.find('=') + 1);
+        digits = digits.substr(0, digits.find('e'));
+        digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+        EXPECT_EQ(digits.substr(digits.find_first_not_of('0')).size(), 17u) << firstLine;
+        EXPECT_NE(run.out.find("\nA=3.5\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\nQ=2.4256\n"), std::string::npos) << run.out;
+    }
+}
+
+TEST(QuostelConsole, SolvedValuesOutsideTheirFieldOrNone) {
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* err;
+    } cases[] = {
+        // more than kst 150 can carry: the roughness field's message
+        {{"--solve", "kst", "bso=2", "Iso=1e-3", "h=1", "Q=100"}, 1, "Fehler!: Bitte Eingabe kst kontrollieren\n"},
+        // a solved kst above 90 gets the field's warning, then the results
+        {{"--solve", "kst", "bso=2", "Iso=1e-3", "h=1", "Q=4"}, 0, "Achtung!: Kst Wert sehr hoch!\n"},
+        // a slope beyond 0.1, a width beyond 5000 m, a bank below 0
+        {{"--solve", "Iso", "bso=2", "kst=30", "h=1", "Q=100"}, 1, "Fehler!: Bitte Eingabe Iso kontrollieren\n"},
+        {{"--solve", "bso", "Iso=1e-3", "kst=30", "h=1", "Q=1e6"}, 1, "Fehler!: Bitte Eingabe bso kontrollieren\n"},
+        {{"--solve", "m", "bso=2", "n=1.5", "Iso=1e-3", "kst=30", "h=1", "Q=0.5"}, 1,
+         "Fehler!: Bitte Eingabe m kontrollieren\n"},
+        // a discharge in the jump of the slope's velocity formulas at 0.05
+        {{"--solve", "Iso", "bso=1", "kst=30", "h=0.2", "Q=0.4"}, 1, "Achtung!: Kein Wert von Iso liefert Q\n"},
+        // the inputs keep their checks and order
+        {{"--solve", "bso", "m=-1", "Iso=1e-3", "kst=30", "h=1", "Q=1"}, 1, "Fehler!: Bitte Eingabe m kontrollieren\n"},
+        {{"--solve", "bso", "Iso=1e-3", "kst=30", "h=1", "Q=-1"}, 1, "Fehler!: Bitte Eingabe Q kontrollieren\n"},
+        {{"--solve", "bso", "Iso=1e-3", "kst=30", "Q=1"}, 1, "Fehler!: Bitte Eingabe hu kontrollieren\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ProgramRun run = runProgram(QUOSTEL, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err, c.err);
+        if (c.exitCode != 0) {
+            EXPECT_EQ(run.out, "");
+        }
+    }
+}
+
+TEST(QuostelConsole, OptionsThatMakeNoSenseAreUsageErrors) {
+    const std::vector<std::string> cases[] = {
+        {"--solve", "bso", "bso=2", "Iso=1e-3", "kst=30", "h=1", "Q=1"},  // solved for, and given
+        {"--solve", "bso", "Iso=1e-3", "kst=30", "h=1"},                  // no discharge
+        {"--solve", "Q", "bso=2", "Iso=1e-3", "kst=30", "h=1", "Q=1"},    // no such unknown
+        {"--solve", "bso", "--solve", "kst", "Iso=1e-3", "h=1", "Q=1"},   // two unknowns
+        {"--solve", "m=n", "m=1", "bso=2", "Iso=1e-3", "kst=30", "h=1", "Q=1"},
+        {"--solve", "bso", "--table", "h=1:2:0.5", "Iso=1e-3", "kst=30", "Q=1"},
+        {"--extra", "--extra", "bso=2", "Iso=1e-3", "kst=30", "h=1"},
+        {"bso=2", "Iso=1e-3", "kst=30", "h=1", "Q=1"},                    // both, no unknown
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const ProgramRun run = runProgram(QUOSTEL, args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        // one line of reason, then the usage
+        EXPECT_EQ(run.err.rfind("quostel: ", 0), 0u);
+        EXPECT_NE(run.err.find("\nusage: quostel"), std::string::npos);
+    }
+}
+
+TEST(QuostelConsole, ExtraResultsAndTheirColumns) {
+    const ProgramRun run = runProgram(QUOSTEL, {"--extra", "bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30", "h=1"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 18u);
+    EXPECT_EQ(out[10], "hp=1.05");
+    const std::vector<std::string> names = {"B", "D", "FrD", "Ic", "tau", "F", "hs"};
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(out[11 + i].substr(0, names[i].size() + 1), names[i] + "=");
+    EXPECT_EQ(out[11], "B=5");
+    EXPECT_EQ(out[12], "D=0.7");
+
+    // Without a critical depth neither the critical slope nor the sequent
+    // depth has a value.
+    const ProgramRun trickle = runProgram(QUOSTEL, {"--extra", "bso=1", "Iso=1e-3", "kst=30", "h=0.01"});
+    EXPECT_NE(trickle.out.find("\nIc=-\n"), std::string::npos) << trickle.out;
+    EXPECT_NE(trickle.out.find("\nhs=-\n"), std::string::npos) << trickle.out;
+
+    const ProgramRun table =
+        runProgram(QUOSTEL, {"--table", "h=0.01:1:0.33", "--extra", "bso=1", "Iso=1e-3", "kst=30"});
+    EXPECT_EQ(table.exitCode, 0);
+    const std::vector<std::string> rows = lines(table.out);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp,B,D,FrD,Ic,tau,F,hs");
+    for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 18) << row;
+    // no Ic and no hs at a depth of 1 cm: the critical depth lies below 5 cm
+    std::vector<std::string> cells;
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = rows[1].find(',', start);
+        cells.push_back(rows[1].substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
+    ASSERT_EQ(cells.size(), 19u);
+    EXPECT_EQ(cells[15], "");
+    EXPECT_EQ(cells[18], "");
+    EXPECT_EQ(cells[12], "1");  // B
 }
 
 }  // namespace

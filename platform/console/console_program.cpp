@@ -111,6 +111,7 @@ int runConsoleProgram(const ConsoleProgram& program, int argc, char** argv) {
                 if (std::strcmp(argv[i], program.options[k].name) == 0) found = k;
             }
             if (found < 0) return usageError(program, "unknown option: ", argv[i]);
+            if (arguments.options[found] != nullptr) return usageError(program, "option given twice: ", argv[i]);
             if (program.options[found].argument == nullptr) {
                 arguments.options[found] = "";
             } else {

@@ -21,6 +21,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SKIP = 77
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
+# Fields from this identifier on belong to the console programs alone (a
+# given discharge, the results beyond the window's): the windows have none.
+CONSOLE_ONLY = 1100
 
 
 def read_field_table(header):
@@ -31,6 +34,8 @@ def read_field_table(header):
     ids = {name: int(value) for name, value in re.findall(r'#define (IDC_\w+) (-?\d+)', text)}
     inputs, results = {}, []
     for name, idc, role in re.findall(r'\{"(\w+)", (IDC_\w+), FieldRole::(\w+)\}', text):
+        if ids[idc] >= CONSOLE_ONLY:
+            continue
         if role == 'Input':
             inputs[name] = ids[idc]
         else:

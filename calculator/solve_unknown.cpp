@@ -1,0 +1,81 @@
+#include "calculator/solve_unknown.h"
+
+#include "checks/channel_checks.h"
+#include "core/bisection.h"
+
+namespace {
+
+struct Range {
+    double lo, hi;        // the field's range
+    bool loAccepted;      // whether lo itself passes the field's check
+};
+
+Range rangeOf(Unknown x) {
+    switch (x) {
+        case Unknown::Depth: return {0.0, DEPTH_FOR_DISCHARGE_MAX, false};
+        case Unknown::BedWidth: return {0.0, BED_WIDTH_MAX, false};
+        case Unknown::RightBank:
+        case Unknown::LeftBank:
+        case Unknown::BothBanks: return {0.0, BANK_SLOPE_MAX, true};
+        case Unknown::Roughness: return {0.0, KST_MAX, false};
+        case Unknown::Slope: return {0.0, ISO_MAX, false};
+    }
+    return {0.0, 0.0, false};
+}
+
+// The discharge of `in` with the unknown at x.
+double dischargeAt(const UniformFlowInput& in, Unknown x, double value) {
+    const UniformFlowInput with = withUnknown(in, x, value);
+    return uniformDischarge(with, with.h);
+}
+
+// The root of Q(x) - Q on [lo, hi], Q(lo) <= Q <= Q(hi), from below. A
+// root at lo itself is lo: the bisection would take a residual of 0 there
+// for one of the sign above the root and climb away from it.
+Solution search(const UniformFlowInput& in, Unknown x, double Q, double lo, double hi) {
+    auto f = [&](double value) { return dischargeAt(in, x, value) - Q; };
+    const double atLo = f(lo);
+    if (atLo == 0.0) return {SolveOutcome::Found, lo};
+    return {SolveOutcome::Found, solveRelativeBisectionFrom(f, lo, hi, atLo)};
+}
+
+// The slope: the Strickler velocity below STEEP_SLOPE_LIMIT, the steep-slope
+// formula from it on, each growing with the slope.
+Solution solveSlope(const UniformFlowInput& in, double Q) {
+    UniformFlowInput atLimit = in;
+    atLimit.Iso = STEEP_SLOPE_LIMIT;
+    const double mildEnd = mildSlopeDischarge(atLimit, in.h);  // just below the limit
+    const double steepStart = uniformDischarge(atLimit, in.h);
+    const double steepEnd = dischargeAt(in, Unknown::Slope, ISO_MAX);
+    if (Q < mildEnd) return search(in, Unknown::Slope, Q, 0.0, STEEP_SLOPE_LIMIT);
+    if (Q >= steepStart && Q <= steepEnd) return search(in, Unknown::Slope, Q, STEEP_SLOPE_LIMIT, ISO_MAX);
+    if (Q > steepEnd && Q >= mildEnd) return {SolveOutcome::AboveRange, 0.0};
+    return {SolveOutcome::NoValue, 0.0};
+}
+
+}  // namespace
+
+UniformFlowInput withUnknown(const UniformFlowInput& in, Unknown x, double value) {
+    UniformFlowInput with = in;
+    switch (x) {
+        case Unknown::Depth: with.h = value; break;
+        case Unknown::BedWidth: with.section.bso = value; break;
+        case Unknown::RightBank: with.section.m = value; break;
+        case Unknown::LeftBank: with.section.n = value; break;
+        case Unknown::BothBanks: with.section.m = with.section.n = value; break;
+        case Unknown::Roughness: with.kst = value; break;
+        case Unknown::Slope: with.Iso = value; break;
+    }
+    return with;
+}
+
+Solution solveForDischarge(const UniformFlowInput& in, Unknown x, double Q) {
+    if (x == Unknown::Slope) return solveSlope(in, Q);
+    const Range range = rangeOf(x);
+    const double atLo = dischargeAt(in, x, range.lo);
+    // Every discharge grows with its unknown: beyond the discharges at the
+    // range's ends no value of the range carries Q.
+    if (!(Q <= dischargeAt(in, x, range.hi))) return {SolveOutcome::AboveRange, 0.0};
+    if (range.loAccepted ? !(Q >= atLo) : !(Q > atLo)) return {SolveOutcome::BelowRange, 0.0};
+    return search(in, x, Q, range.lo, range.hi);
+}
