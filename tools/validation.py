@@ -40,6 +40,15 @@ def pelvarin_run(bin_dir, **fields):
     return summary, {int(float(r[0])): float(r[1]) for r in rows}
 
 
+def quostel(bin_dir, options, **fields):
+    """The NAME=VALUE lines of one Quostel command, as a dict of floats ('-'
+    for a result without a value stays a string)."""
+    args = [os.path.join(bin_dir, 'quostel')] + options + ['%s=%s' % kv for kv in fields.items()]
+    run = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
+    values = dict(line.split('=', 1) for line in run.stdout.decode().splitlines())
+    return {k: v if v == '-' else float(v) for k, v in values.items()}
+
+
 def depth_at(march, distance):
     """The march's depth at a distance downstream (negative x), linearly
     between its 1 m stations."""
@@ -242,8 +251,46 @@ def record(bin_dir):
     row('F', 'jump upstream of the weir', 347.0, float(s['jump']), 'm',
         'the level pool is an upper bound: the S1 profile, marched upstream, stays below it')
 
+    # Uniform flow, as the R package iemisc reproduces two examples of a
+    # highway hydraulics toolbox (US units, Manning's n as kst = 1/n).
+    # Quostel shows five significant digits and uses its own exponent
+    # 0.6666666666 for 2/3 (a relative 5e-11 in R^e, nothing at five digits);
+    # the peers' Froude number is Quostel's FrD, v / sqrt(g A/B).
+    why = ('published to the digits shown, the depth to 0.001 ft (up to 0.06 % in Q and V); the program shows five '
+           'significant digits, takes Manning\'s factor as exactly (1/0.3048)^(1/3) = 1.48592 where the source takes '
+           '1.486 (0.005 % in Q) and g = 9.81 m/s² where it takes 32.2 ft/s² (9.8146 m/s², for yc and Fr)')
+    ex1 = quostel(bin_dir, ['--extra'], bso=repr(4 * FOOT), m='3', n='3', Iso='0.02', kst=repr(1 / 0.055),
+                  h=repr(1.454 * FOOT))
+    for k, (quantity, source, program, unit) in enumerate([
+            ('Q', 44.001 * CUBIC_FOOT, ex1['Q'], 'm³/s'), ('A', 12.161 * FOOT ** 2, ex1['A'], 'm²'),
+            ('P (U)', 13.197 * FOOT, ex1['U'], 'm'), ('R', 0.921 * FOOT, ex1['R'], 'm'),
+            ('V', 3.618 * FOOT, ex1['v'], 'm/s'), ('T (B)', 12.725 * FOOT, ex1['B'], 'm'),
+            ('Fr (FrD)', 0.652, ex1['FrD'], '-'), ('yc (hgr)', 1.163 * FOOT, ex1['hgr'], 'm'),
+            ('critical slope (Ic)', 0.04979, ex1['Ic'], '-')]):
+        row('G: iemisc Ex1, b 4 ft, z 3, S0 0.02, n 0.055, y 1.454 ft' if k == 0 else 'G', quantity, source,
+            program, unit, why if k == 0 else 'as above')
+    ex2 = quostel(bin_dir, ['--solve', 'h', '--extra'], bso=repr(8 * FOOT), m='2', n='1.5', Iso='0.01',
+                  kst=repr(1 / 0.015), Q=repr(745 * CUBIC_FOOT))
+    for k, (quantity, source, program, unit) in enumerate([
+            ('yn (h)', 3.298 * FOOT, ex2['h'], 'm'), ('A', 45.419 * FOOT ** 2, ex2['A'], 'm²'),
+            ('P (U)', 21.320 * FOOT, ex2['U'], 'm'), ('V', 16.408 * FOOT, ex2['v'], 'm/s'),
+            ('T (B)', 19.543 * FOOT, ex2['B'], 'm'), ('Fr (FrD)', 1.896, ex2['FrD'], '-'),
+            ('yc (hgr)', 4.639 * FOOT, ex2['hgr'], 'm'),
+            ('critical slope (Ic), as the toolbox prints it', 0.0257, ex2['Ic'], '-'),
+            ('critical slope (Ic), as the second calculator prints it', 0.0026, ex2['Ic'], '-')]):
+        row('G: iemisc Ex2, b 8 ft, Z1 2, Z2 1.5, S0 0.01, n 0.015, Q 745 ft³/s' if k == 0 else 'G', quantity,
+            source, program, unit, why if k == 0 else 'the program supports 0.0026: the slope at which the normal '
+            'depth of 745 ft³/s is yc' if 'critical' in quantity else 'as above')
+
+    # The sequent depth of the same trapezoid as E from Quostel: the depth
+    # 0.1 m carrying 0.2 m^3/s (the slope solved for it), its hs.
+    hs = quostel(bin_dir, ['--solve', 'Iso', '--extra'], bso='0.5', m='1', n='1', kst='100', h='0.1', Q='0.2')
+    row('H: trapezoid b 0.5 m, z 1, Q 0.2 m³/s, y1 0.1 m (hydraulics), by Quostel', 'sequent depth hs', 0.3941,
+        hs['hs'], 'm', 'as E; Quostel shows five significant digits')
+
     header = ['# Validation record', '',
-              'Made by `tools/validation.py` from what the console programs print (`pelvarin --summary`); a test',
+              'Made by `tools/validation.py` from what the console programs print (`pelvarin --summary`,',
+              '`quostel --extra`); a test',
               'runs it again and fails when this page no longer matches the programs. Units: US customary values',
               'converted with 1 ft = 0.3048 m and 1 ft³ = 0.028316846592 m³; Manning n as kst = 1/n. Critical',
               'and normal depths of the programs carry the bisection\'s tolerance of 1e-7 m; lengths are whole',

@@ -221,7 +221,17 @@ def cli_corpus(wine, console_dir, work, checks):
     for i, (options, fields) in enumerate([
             (['--table', 'h=0.1:3:0.1'], MILD_CHANNEL),
             ([], dict(MILD_CHANNEL, Q='2.4256181984')),
-            ([], dict(MILD_CHANNEL, Q='1e9'))]):
+            ([], dict(MILD_CHANNEL, Q='1e9')),
+            (['--extra'], MILD),
+            (['--extra'], dict(MILD, Iso='0.07')),
+            (['--table', 'h=0.01:3:0.07', '--extra'], MILD_CHANNEL),
+            (['--solve', 'h', '--extra'], dict(MILD_CHANNEL, Q='2.4256181984')),
+            (['--solve', 'bso'], {'m': '1.5', 'n': '1.5', 'Iso': '1e-3', 'kst': '30', 'h': '1', 'Q': '2.4256181984'}),
+            (['--solve', 'm=n'], {'bso': '2', 'Iso': '1e-3', 'kst': '30', 'h': '1', 'Q': '2.4256181984'}),
+            (['--solve', 'kst'], {'bso': '2', 'Iso': '1e-3', 'h': '1', 'Q': '4'}),
+            (['--solve', 'Iso'], {'bso': '2', 'kst': '30', 'h': '1', 'Q': '30'}),
+            (['--solve', 'Iso'], {'bso': '1', 'kst': '30', 'h': '0.2', 'Q': '0.4'}),
+            (['--solve', 'n'], {'bso': '2', 'm': '1.5', 'Iso': '1e-3', 'kst': '30', 'h': '1', 'Q': '0.5'})]):
         linux = console_run([os.path.join(console_dir, 'quostel')] + options, fields, work)
         windows = console_run([wine.loader, wine.exe('quostel-cli.exe')] + options, fields, work, wine.env)
         checks.expect('quostel-cli options %d' % i, windows, linux)
