@@ -25,7 +25,7 @@ ExtraResults computeExtraResults(const UniformFlowInput& in, const UniformFlowRe
     // solved for its slope.
     UniformFlowInput critical = in;
     critical.h = r.hgr;
-    const Solution slope = hgrFound ? solveForDischarge(critical, Unknown::Slope, r.Q) : Solution{SolveOutcome::NoValue, 0.0};
+    const Solution slope = hgrFound ? solveForDischarge(critical, UnknownInput::Slope, r.Q) : Solution{SolveOutcome::NoValue, 0.0};
     e.IcFound = slope.outcome == SolveOutcome::Found;
     e.Ic = e.IcFound ? slope.value : 0.0;
     return e;

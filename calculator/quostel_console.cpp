@@ -36,12 +36,12 @@ const ConsoleOption OPTIONS[] = {
 
 struct UnknownName {
     const char* name;
-    Unknown unknown;
+    UnknownInput unknown;
 };
 
 const UnknownName UNKNOWNS[] = {
-    {"h", Unknown::Depth},         {"bso", Unknown::BedWidth},  {"m", Unknown::RightBank}, {"n", Unknown::LeftBank},
-    {"m=n", Unknown::BothBanks},   {"kst", Unknown::Roughness}, {"Iso", Unknown::Slope},
+    {"h", UnknownInput::Depth},         {"bso", UnknownInput::BedWidth},  {"m", UnknownInput::RightBank}, {"n", UnknownInput::LeftBank},
+    {"m=n", UnknownInput::BothBanks},   {"kst", UnknownInput::Roughness}, {"Iso", UnknownInput::Slope},
 };
 
 const UnknownName* unknownNamed(const char* name) {
@@ -62,7 +62,7 @@ const char* usageError(const ConsoleArguments& arguments) {
         const UnknownName* unknown = unknownNamed(solve);
         if (unknown == nullptr) return "--solve takes one of h, bso, m, n, m=n, kst, Iso";
         if (!arguments.given("Q")) return "--solve needs Q=, the discharge to carry";
-        if (unknown->unknown == Unknown::BothBanks ? arguments.given("m") || arguments.given("n")
+        if (unknown->unknown == UnknownInput::BothBanks ? arguments.given("m") || arguments.given("n")
                                                   : arguments.given(solve)) {
             return "--solve: leave out the field solved for";
         }
@@ -91,7 +91,7 @@ CommandEnd command(DialogPort& dialog, const ConsoleArguments& arguments) {
     if (const char* solve = arguments.options[SOLVE]) {
         return runSolveCommand(dialog, unknownNamed(solve)->unknown, {extra, true});
     }
-    if (arguments.given("Q")) return runSolveCommand(dialog, Unknown::Depth, {extra, false});
+    if (arguments.given("Q")) return runSolveCommand(dialog, UnknownInput::Depth, {extra, false});
     return runUniformFlowCommand(dialog, {extra, false});
 }
 

@@ -10,21 +10,21 @@ struct Range {
     bool loAccepted;      // whether lo itself passes the field's check
 };
 
-Range rangeOf(Unknown x) {
+Range rangeOf(UnknownInput x) {
     switch (x) {
-        case Unknown::Depth: return {0.0, DEPTH_FOR_DISCHARGE_MAX, false};
-        case Unknown::BedWidth: return {0.0, BED_WIDTH_MAX, false};
-        case Unknown::RightBank:
-        case Unknown::LeftBank:
-        case Unknown::BothBanks: return {0.0, BANK_SLOPE_MAX, true};
-        case Unknown::Roughness: return {0.0, KST_MAX, false};
-        case Unknown::Slope: return {0.0, ISO_MAX, false};
+        case UnknownInput::Depth: return {0.0, DEPTH_FOR_DISCHARGE_MAX, false};
+        case UnknownInput::BedWidth: return {0.0, BED_WIDTH_MAX, false};
+        case UnknownInput::RightBank:
+        case UnknownInput::LeftBank:
+        case UnknownInput::BothBanks: return {0.0, BANK_SLOPE_MAX, true};
+        case UnknownInput::Roughness: return {0.0, KST_MAX, false};
+        case UnknownInput::Slope: return {0.0, ISO_MAX, false};
     }
     return {0.0, 0.0, false};
 }
 
 // The discharge of `in` with the unknown at x.
-double dischargeAt(const UniformFlowInput& in, Unknown x, double value) {
+double dischargeAt(const UniformFlowInput& in, UnknownInput x, double value) {
     const UniformFlowInput with = withUnknown(in, x, value);
     return uniformDischarge(with, with.h);
 }
@@ -32,7 +32,7 @@ double dischargeAt(const UniformFlowInput& in, Unknown x, double value) {
 // The root of Q(x) - Q on [lo, hi], Q(lo) <= Q <= Q(hi), from below. A
 // root at lo itself is lo: the bisection would take a residual of 0 there
 // for one of the sign above the root and climb away from it.
-Solution search(const UniformFlowInput& in, Unknown x, double Q, double lo, double hi) {
+Solution search(const UniformFlowInput& in, UnknownInput x, double Q, double lo, double hi) {
     auto f = [&](double value) { return dischargeAt(in, x, value) - Q; };
     const double atLo = f(lo);
     if (atLo == 0.0) return {SolveOutcome::Found, lo};
@@ -46,31 +46,31 @@ Solution solveSlope(const UniformFlowInput& in, double Q) {
     atLimit.Iso = STEEP_SLOPE_LIMIT;
     const double mildEnd = mildSlopeDischarge(atLimit, in.h);  // just below the limit
     const double steepStart = uniformDischarge(atLimit, in.h);
-    const double steepEnd = dischargeAt(in, Unknown::Slope, ISO_MAX);
-    if (Q < mildEnd) return search(in, Unknown::Slope, Q, 0.0, STEEP_SLOPE_LIMIT);
-    if (Q >= steepStart && Q <= steepEnd) return search(in, Unknown::Slope, Q, STEEP_SLOPE_LIMIT, ISO_MAX);
+    const double steepEnd = dischargeAt(in, UnknownInput::Slope, ISO_MAX);
+    if (Q < mildEnd) return search(in, UnknownInput::Slope, Q, 0.0, STEEP_SLOPE_LIMIT);
+    if (Q >= steepStart && Q <= steepEnd) return search(in, UnknownInput::Slope, Q, STEEP_SLOPE_LIMIT, ISO_MAX);
     if (Q > steepEnd && Q >= mildEnd) return {SolveOutcome::AboveRange, 0.0};
     return {SolveOutcome::NoValue, 0.0};
 }
 
 }  // namespace
 
-UniformFlowInput withUnknown(const UniformFlowInput& in, Unknown x, double value) {
+UniformFlowInput withUnknown(const UniformFlowInput& in, UnknownInput x, double value) {
     UniformFlowInput with = in;
     switch (x) {
-        case Unknown::Depth: with.h = value; break;
-        case Unknown::BedWidth: with.section.bso = value; break;
-        case Unknown::RightBank: with.section.m = value; break;
-        case Unknown::LeftBank: with.section.n = value; break;
-        case Unknown::BothBanks: with.section.m = with.section.n = value; break;
-        case Unknown::Roughness: with.kst = value; break;
-        case Unknown::Slope: with.Iso = value; break;
+        case UnknownInput::Depth: with.h = value; break;
+        case UnknownInput::BedWidth: with.section.bso = value; break;
+        case UnknownInput::RightBank: with.section.m = value; break;
+        case UnknownInput::LeftBank: with.section.n = value; break;
+        case UnknownInput::BothBanks: with.section.m = with.section.n = value; break;
+        case UnknownInput::Roughness: with.kst = value; break;
+        case UnknownInput::Slope: with.Iso = value; break;
     }
     return with;
 }
 
-Solution solveForDischarge(const UniformFlowInput& in, Unknown x, double Q) {
-    if (x == Unknown::Slope) return solveSlope(in, Q);
+Solution solveForDischarge(const UniformFlowInput& in, UnknownInput x, double Q) {
+    if (x == UnknownInput::Slope) return solveSlope(in, Q);
     const Range range = rangeOf(x);
     const double atLo = dischargeAt(in, x, range.lo);
     // Every discharge grows with its unknown: beyond the discharges at the

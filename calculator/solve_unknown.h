@@ -6,7 +6,7 @@
 
 #include "calculator/uniform_flow.h"
 
-enum class Unknown {
+enum class UnknownInput {
     Depth,      // h, in (0, 1000]
     BedWidth,   // bso, in (0, 5000]
     RightBank,  // m, in [0, 100], n as given
@@ -45,7 +45,7 @@ struct Solution {
 //     [0.05, 0.1]; where both do, the mild slope is taken. A Q that neither
 //     reaches while lying between their discharges falls into the jump:
 //     NoValue.
-Solution solveForDischarge(const UniformFlowInput& in, Unknown x, double Q);
+Solution solveForDischarge(const UniformFlowInput& in, UnknownInput x, double Q);
 
 // The input with the unknown set to `value` (both banks for BothBanks).
-UniformFlowInput withUnknown(const UniformFlowInput& in, Unknown x, double value);
+UniformFlowInput withUnknown(const UniformFlowInput& in, UnknownInput x, double value);

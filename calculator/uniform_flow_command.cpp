@@ -31,47 +31,47 @@ bool acceptDepth(FieldReader& r, double h) {
 }
 
 // Whether `field` of `in` is the unknown.
-bool isUnknown(Unknown unknown, Unknown field) {
-    return unknown == field || (unknown == Unknown::BothBanks && (field == Unknown::RightBank || field == Unknown::LeftBank));
+bool isUnknown(UnknownInput unknown, UnknownInput field) {
+    return unknown == field || (unknown == UnknownInput::BothBanks && (field == UnknownInput::RightBank || field == UnknownInput::LeftBank));
 }
 
 // The test of the field that holds the unknown, for its value found.
-bool acceptFound(FieldReader& r, Unknown unknown, const UniformFlowInput& in) {
+bool acceptFound(FieldReader& r, UnknownInput unknown, const UniformFlowInput& in) {
     switch (unknown) {
-        case Unknown::Depth: return acceptDepth(r, in.h);
-        case Unknown::BedWidth: return acceptBedWidth(r, in.section.bso);
-        case Unknown::RightBank: return acceptBankSlope(r, in.section.m, CHECK_M);
-        case Unknown::LeftBank: return acceptBankSlope(r, in.section.n, CHECK_N);
-        case Unknown::BothBanks: return acceptBankSlope(r, in.section.m, CHECK_M);
-        case Unknown::Roughness: return acceptRoughness(r, in.kst);
-        case Unknown::Slope: return acceptSlope(r, in.Iso);
+        case UnknownInput::Depth: return acceptDepth(r, in.h);
+        case UnknownInput::BedWidth: return acceptBedWidth(r, in.section.bso);
+        case UnknownInput::RightBank: return acceptBankSlope(r, in.section.m, CHECK_M);
+        case UnknownInput::LeftBank: return acceptBankSlope(r, in.section.n, CHECK_N);
+        case UnknownInput::BothBanks: return acceptBankSlope(r, in.section.m, CHECK_M);
+        case UnknownInput::Roughness: return acceptRoughness(r, in.kst);
+        case UnknownInput::Slope: return acceptSlope(r, in.Iso);
     }
     return false;
 }
 
 // The field's message for a value beyond its range.
-const char* rangeMessage(Unknown unknown) {
+const char* rangeMessage(UnknownInput unknown) {
     switch (unknown) {
-        case Unknown::Depth: return CHECK_H;
-        case Unknown::BedWidth: return CHECK_BSO;
-        case Unknown::RightBank:
-        case Unknown::BothBanks: return CHECK_M;
-        case Unknown::LeftBank: return CHECK_N;
-        case Unknown::Roughness: return CHECK_KST;
-        case Unknown::Slope: return CHECK_ISO;
+        case UnknownInput::Depth: return CHECK_H;
+        case UnknownInput::BedWidth: return CHECK_BSO;
+        case UnknownInput::RightBank:
+        case UnknownInput::BothBanks: return CHECK_M;
+        case UnknownInput::LeftBank: return CHECK_N;
+        case UnknownInput::Roughness: return CHECK_KST;
+        case UnknownInput::Slope: return CHECK_ISO;
     }
     return CHECK_Q;
 }
 
-const char* noValueMessage(Unknown unknown) {
+const char* noValueMessage(UnknownInput unknown) {
     switch (unknown) {
-        case Unknown::Depth: return NO_DEPTH;
-        case Unknown::BedWidth: return NO_BED_WIDTH;
-        case Unknown::RightBank: return NO_RIGHT_BANK;
-        case Unknown::LeftBank: return NO_LEFT_BANK;
-        case Unknown::BothBanks: return NO_BANKS;
-        case Unknown::Roughness: return NO_ROUGHNESS;
-        case Unknown::Slope: return NO_SLOPE;
+        case UnknownInput::Depth: return NO_DEPTH;
+        case UnknownInput::BedWidth: return NO_BED_WIDTH;
+        case UnknownInput::RightBank: return NO_RIGHT_BANK;
+        case UnknownInput::LeftBank: return NO_LEFT_BANK;
+        case UnknownInput::BothBanks: return NO_BANKS;
+        case UnknownInput::Roughness: return NO_ROUGHNESS;
+        case UnknownInput::Slope: return NO_SLOPE;
     }
     return CHECK_Q;
 }
@@ -124,10 +124,10 @@ struct LeftOut {
     bool bso, m, n, kst, Iso, h;
 };
 
-LeftOut leftOutBy(Unknown unknown) {
-    return {isUnknown(unknown, Unknown::BedWidth), isUnknown(unknown, Unknown::RightBank),
-            isUnknown(unknown, Unknown::LeftBank), isUnknown(unknown, Unknown::Roughness),
-            isUnknown(unknown, Unknown::Slope),    isUnknown(unknown, Unknown::Depth)};
+LeftOut leftOutBy(UnknownInput unknown) {
+    return {isUnknown(unknown, UnknownInput::BedWidth), isUnknown(unknown, UnknownInput::RightBank),
+            isUnknown(unknown, UnknownInput::LeftBank), isUnknown(unknown, UnknownInput::Roughness),
+            isUnknown(unknown, UnknownInput::Slope),    isUnknown(unknown, UnknownInput::Depth)};
 }
 
 // The fields in their order, each read right before its test.
@@ -161,7 +161,7 @@ bool readFields(FieldReader& r, LeftOut out, UniformFlowInput& in) {
 
 }  // namespace
 
-bool readInputsBut(FieldReader& r, Unknown unknown, UniformFlowInput& in) {
+bool readInputsBut(FieldReader& r, UnknownInput unknown, UniformFlowInput& in) {
     return readFields(r, leftOutBy(unknown), in);
 }
 
@@ -181,7 +181,7 @@ CommandEnd runUniformFlowCommand(DialogPort& dialog, QuostelOutputs outputs) {
     return CommandEnd::Completed;
 }
 
-CommandEnd runSolveCommand(DialogPort& dialog, Unknown unknown, QuostelOutputs outputs) {
+CommandEnd runSolveCommand(DialogPort& dialog, UnknownInput unknown, QuostelOutputs outputs) {
     FieldReader reader(dialog, CHECK_CAPTIONS);
     UniformFlowInput in{};
     if (!readInputsBut(reader, unknown, in)) return CommandEnd::Stopped;
@@ -196,7 +196,7 @@ CommandEnd runSolveCommand(DialogPort& dialog, Unknown unknown, QuostelOutputs o
         case SolveOutcome::AboveRange:
             // Deeper than the depth field accepts: told as a warning, as
             // the depth was asked for and not given.
-            if (unknown == Unknown::Depth) {
+            if (unknown == UnknownInput::Depth) {
                 reader.warn(WARN_DEPTH_OVER_MAX);
             } else {
                 reader.refuse(rangeMessage(unknown));
@@ -216,14 +216,14 @@ CommandEnd runSolveCommand(DialogPort& dialog, Unknown unknown, QuostelOutputs o
     }
 
     struct Solved {
-        Unknown field;
+        UnknownInput field;
         int controlId;
         double value;
     };
     const Solved solved[] = {
-        {Unknown::Depth, IDC_H, in.h},           {Unknown::BedWidth, IDC_BSO, in.section.bso},
-        {Unknown::RightBank, IDC_M, in.section.m}, {Unknown::LeftBank, IDC_N, in.section.n},
-        {Unknown::Roughness, IDC_KST, in.kst},   {Unknown::Slope, IDC_ISO, in.Iso},
+        {UnknownInput::Depth, IDC_H, in.h},           {UnknownInput::BedWidth, IDC_BSO, in.section.bso},
+        {UnknownInput::RightBank, IDC_M, in.section.m}, {UnknownInput::LeftBank, IDC_N, in.section.n},
+        {UnknownInput::Roughness, IDC_KST, in.kst},   {UnknownInput::Slope, IDC_ISO, in.Iso},
     };
     for (const Solved& s : solved) {
         if (!isUnknown(unknown, s.field)) continue;
@@ -243,7 +243,7 @@ CommandEnd runRatingTableCommand(DialogPort& dialog, const DepthRange& range, Qu
                                  std::FILE* out) {
     FieldReader reader(dialog, CHECK_CAPTIONS);
     UniformFlowInput channel{};
-    if (!readInputsBut(reader, Unknown::Depth, channel)) return CommandEnd::Stopped;
+    if (!readInputsBut(reader, UnknownInput::Depth, channel)) return CommandEnd::Stopped;
     if (writeRatingTable(out, channel, range, outputs.extra)) reader.warn(WARN_HGR_OUTSIDE);
     return CommandEnd::Completed;
 }

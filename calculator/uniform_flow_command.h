@@ -17,7 +17,7 @@
 // (Depth: the channel alone). The first failing test shows its message and
 // answers false; a high kst or Iso shows a warning and goes on.
 bool readUniformFlowInput(FieldReader& r, UniformFlowInput& in);
-bool readInputsBut(FieldReader& r, Unknown unknown, UniformFlowInput& in);
+bool readInputsBut(FieldReader& r, UnknownInput unknown, UniformFlowInput& in);
 
 // The whole command behind "&Calculate". A command that ends at a check
 // writes no result field, so the fields keep the results of the last
@@ -42,7 +42,7 @@ CommandEnd runUniformFlowCommand(DialogPort& dialog, QuostelOutputs outputs);
 // the steep-slope limit, "Kein Wert von NAME liefert Q"; a discharge too
 // small for the depth to be found to a ten-millionth the Q message. The
 // solved kst or Iso gets the warnings of its field.
-CommandEnd runSolveCommand(DialogPort& dialog, Unknown unknown, QuostelOutputs outputs);
+CommandEnd runSolveCommand(DialogPort& dialog, UnknownInput unknown, QuostelOutputs outputs);
 
 // The console's rating table: the channel, then the table of `range` to
 // `out` (with the extra results' columns for outputs.extra), and the warning

@@ -10,7 +10,7 @@
 namespace {
 
 // The discharge of `in` with the unknown at `value`.
-double dischargeWith(const UniformFlowInput& in, Unknown x, double value) {
+double dischargeWith(const UniformFlowInput& in, UnknownInput x, double value) {
     const UniformFlowInput with = withUnknown(in, x, value);
     return uniformDischarge(with, with.h);
 }
@@ -23,12 +23,12 @@ TEST(SolveUnknown, EveryUnknownRoundTripsToTheDischarge) {
         {{2.0, 1.5, 1.5}, 1e-3, 30.0, 1.0},  {{5.0, 0.0, 0.0}, 5e-4, 40.0, 1.2},  {{0.4, 2.0, 0.5}, 0.02, 60.0, 0.3},
         {{12.0, 1.0, 3.0}, 0.07, 35.0, 2.5}, {{1.0, 0.0, 0.0}, 1e-3, 30.0, 0.01}, {{300.0, 2.0, 2.0}, 2e-4, 45.0, 8.0},
     };
-    const Unknown unknowns[] = {Unknown::Depth,     Unknown::BedWidth,  Unknown::RightBank, Unknown::LeftBank,
-                                Unknown::BothBanks, Unknown::Roughness, Unknown::Slope};
+    const UnknownInput unknowns[] = {UnknownInput::Depth,     UnknownInput::BedWidth,  UnknownInput::RightBank, UnknownInput::LeftBank,
+                                UnknownInput::BothBanks, UnknownInput::Roughness, UnknownInput::Slope};
     int found = 0;
     for (const UniformFlowInput& in : channels) {
         const double Q0 = uniformDischarge(in, in.h);
-        for (Unknown x : unknowns) {
+        for (UnknownInput x : unknowns) {
             for (double factor : {0.5, 0.9, 1.0, 1.1, 2.0}) {
                 const double Q = factor * Q0;
                 SCOPED_TRACE(testing::Message() << "bso " << in.section.bso << " Iso " << in.Iso << " unknown "
@@ -52,14 +52,14 @@ TEST(SolveUnknown, BeyondTheFieldsRangeOrInTheJump) {
     const UniformFlowInput mild{{2.0, 1.5, 1.5}, 1e-3, 30.0, 1.0};
     const double Q = uniformDischarge(mild, 1.0);
     // more than kst 150, a width of 5000 m or slopes of 100 can carry
-    EXPECT_EQ(solveForDischarge(mild, Unknown::Roughness, 6 * Q).outcome, SolveOutcome::AboveRange);
-    EXPECT_EQ(solveForDischarge(mild, Unknown::BedWidth, 1e7).outcome, SolveOutcome::AboveRange);
-    EXPECT_EQ(solveForDischarge(mild, Unknown::BothBanks, 1e5).outcome, SolveOutcome::AboveRange);
-    EXPECT_EQ(solveForDischarge(mild, Unknown::Depth, 1e9).outcome, SolveOutcome::AboveRange);
+    EXPECT_EQ(solveForDischarge(mild, UnknownInput::Roughness, 6 * Q).outcome, SolveOutcome::AboveRange);
+    EXPECT_EQ(solveForDischarge(mild, UnknownInput::BedWidth, 1e7).outcome, SolveOutcome::AboveRange);
+    EXPECT_EQ(solveForDischarge(mild, UnknownInput::BothBanks, 1e5).outcome, SolveOutcome::AboveRange);
+    EXPECT_EQ(solveForDischarge(mild, UnknownInput::Depth, 1e9).outcome, SolveOutcome::AboveRange);
     // less than the triangle of bso 0, or the bank of slope 0, carries
-    EXPECT_EQ(solveForDischarge(mild, Unknown::BedWidth, 0.5 * uniformDischarge({{0.0, 1.5, 1.5}, 1e-3, 30.0, 0.0}, 1.0)).outcome,
+    EXPECT_EQ(solveForDischarge(mild, UnknownInput::BedWidth, 0.5 * uniformDischarge({{0.0, 1.5, 1.5}, 1e-3, 30.0, 0.0}, 1.0)).outcome,
               SolveOutcome::BelowRange);
-    EXPECT_EQ(solveForDischarge(mild, Unknown::RightBank, 0.5 * uniformDischarge({{2.0, 0.0, 1.5}, 1e-3, 30.0, 0.0}, 1.0)).outcome,
+    EXPECT_EQ(solveForDischarge(mild, UnknownInput::RightBank, 0.5 * uniformDischarge({{2.0, 0.0, 1.5}, 1e-3, 30.0, 0.0}, 1.0)).outcome,
               SolveOutcome::BelowRange);
 
     // The slope: at a small hydraulic radius the steep-slope formula gives
@@ -68,8 +68,8 @@ TEST(SolveUnknown, BeyondTheFieldsRangeOrInTheJump) {
     const UniformFlowInput small{{1.0, 0.0, 0.0}, 0.05, 30.0, 0.2};
     const double below = mildSlopeDischarge(small, 0.2), above = uniformDischarge(small, 0.2);
     ASSERT_LT(below, above);
-    EXPECT_EQ(solveForDischarge(small, Unknown::Slope, 0.5 * (below + above)).outcome, SolveOutcome::NoValue);
-    const Solution steep = solveForDischarge(small, Unknown::Slope, above * 1.01);
+    EXPECT_EQ(solveForDischarge(small, UnknownInput::Slope, 0.5 * (below + above)).outcome, SolveOutcome::NoValue);
+    const Solution steep = solveForDischarge(small, UnknownInput::Slope, above * 1.01);
     ASSERT_EQ(steep.outcome, SolveOutcome::Found);
     EXPECT_GE(steep.value, 0.05);
     // At a large one the jump goes down: a discharge between the two is
@@ -77,7 +77,7 @@ TEST(SolveUnknown, BeyondTheFieldsRangeOrInTheJump) {
     const UniformFlowInput wide{{200.0, 0.0, 0.0}, 0.05, 30.0, 40.0};
     const double belowWide = mildSlopeDischarge(wide, 40.0), aboveWide = uniformDischarge(wide, 40.0);
     ASSERT_GT(belowWide, aboveWide);
-    const Solution both = solveForDischarge(wide, Unknown::Slope, 0.5 * (belowWide + aboveWide));
+    const Solution both = solveForDischarge(wide, UnknownInput::Slope, 0.5 * (belowWide + aboveWide));
     ASSERT_EQ(both.outcome, SolveOutcome::Found);
     EXPECT_LT(both.value, 0.05);
 }
