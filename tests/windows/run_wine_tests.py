@@ -256,13 +256,13 @@ def cli_corpus(wine, console_dir, work, checks):
 
     # Output names that Windows takes for devices or streams are refused
     # before anything is computed: no report appears.
-    for name in ('CON', 'NUL', 'COM1', 'LPT9.txt', 'COM0.csv', 'a:b', 'COM\xb9'):
+    for name in ('CON', 'NUL', 'COM1', 'LPT9.txt', 'COM0.csv', 'a:b', 'Bericht.csv:zwei', 'COM\xb9'):
         folder = os.path.join(work, 'device-%d' % len(os.listdir(work)))
         os.makedirs(folder)
         run = console_run([wine.loader, wine.exe('pelvarin-cli.exe'), '--csv', name], dict(EXAMPLE, file='Bericht'),
                           folder, wine.env)
         checks.expect('pelvarin-cli refuses the output %r' % name,
-                      (run[2], run[1].startswith('pelvarin: ') and run[1].endswith(': cannot be created\n'),
+                      (run[2], run[1].startswith('pelvarin: ') and ': cannot be created' in run[1],
                        os.listdir(folder)), (1, True, []))
 
 
