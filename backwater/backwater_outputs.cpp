@@ -1,8 +1,8 @@
 #include "backwater/backwater_outputs.h"
 
-#include <charconv>
 #include <initializer_list>
 
+#include "core/decimal_text.h"
 #include "core/section.h"
 
 bool marchedDownstream(const BackwaterResult& r) {
@@ -60,7 +60,10 @@ MarchStation marchStation(const BackwaterRun& run, int j) {
 namespace {
 
 char* shortest(char* out, char* end, double value) {
-    return std::to_chars(out, end, value).ptr;
+    char text[DECIMAL_TEXT_SIZE];
+    const int length = writeShortest(value, text);
+    for (int i = 0; i < length && out < end; ++i) *out++ = text[i];
+    return out;
 }
 
 }  // namespace

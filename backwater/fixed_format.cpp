@@ -1,103 +1,13 @@
 #include "backwater/fixed_format.h"
 
-#include <bit>
 #include <cstdint>
+
+#include "core/bits.h"
+#include "core/natural.h"
 
 namespace {
 
 constexpr std::uint64_t POWER_OF_TEN[] = {1, 10, 100, 1000};
-
-// A natural number of up to 1120 bits in 32-bit limbs, least significant
-// first: enough for the largest double times 10^17.
-struct Natural {
-    static constexpr int LIMBS = 35;
-    std::uint32_t limb[LIMBS];
-    int size;  // limbs in use; no leading zero limb
-
-    explicit Natural(std::uint64_t value) : limb{}, size(0) {
-        for (; value != 0; value >>= 32) limb[size++] = static_cast<std::uint32_t>(value);
-    }
-
-    void multiply(std::uint32_t factor) {
-        std::uint64_t carry = 0;
-        for (int i = 0; i < size; ++i) {
-            const std::uint64_t product = std::uint64_t{limb[i]} * factor + carry;
-            limb[i] = static_cast<std::uint32_t>(product);
-            carry = product >> 32;
-        }
-        if (carry != 0) limb[size++] = static_cast<std::uint32_t>(carry);
-    }
-
-    void shiftLeft(int bits) {
-        const int whole = bits / 32, part = bits % 32;
-        for (int i = size - 1 + whole + 1; i >= 0; --i) {
-            const int from = i - whole;
-            const std::uint64_t high = from >= 0 && from < size ? limb[from] : 0;
-            const std::uint64_t low = from - 1 >= 0 && from - 1 < size ? limb[from - 1] : 0;
-            const std::uint64_t merged = (high << 32 | low) << part;
-            if (i < LIMBS) limb[i] = static_cast<std::uint32_t>(merged >> 32);
-        }
-        size += whole + 1;
-        if (size > LIMBS) size = LIMBS;
-        trim();
-    }
-
-    bool bit(int index) const {
-        const int i = index / 32;
-        return i < size && ((limb[i] >> (index % 32)) & 1u) != 0;
-    }
-
-    // Whether any of the bits below `index` is set.
-    bool anyBelow(int index) const {
-        for (int i = 0; i < size && i * 32 < index; ++i) {
-            const int bits = index - i * 32;
-            const std::uint32_t mask = bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1u);
-            if ((limb[i] & mask) != 0) return true;
-        }
-        return false;
-    }
-
-    void shiftRight(int bits) {
-        const int whole = bits / 32, part = bits % 32;
-        for (int i = 0; i < size; ++i) {
-            const int from = i + whole;
-            const std::uint64_t low = from < size ? limb[from] : 0;
-            const std::uint64_t high = from + 1 < size ? limb[from + 1] : 0;
-            limb[i] = static_cast<std::uint32_t>((high << 32 | low) >> part);
-        }
-        size -= whole;
-        if (size < 0) size = 0;
-        trim();
-    }
-
-    void addOne() {
-        for (int i = 0; i < LIMBS; ++i) {
-            if (++limb[i] != 0) {
-                if (i >= size) size = i + 1;
-                return;
-            }
-            if (i >= size) size = i + 1;
-        }
-    }
-
-    // Divides by 10 and answers the remainder.
-    int divideByTen() {
-        std::uint64_t rest = 0;
-        for (int i = size - 1; i >= 0; --i) {
-            const std::uint64_t current = rest << 32 | limb[i];
-            limb[i] = static_cast<std::uint32_t>(current / 10);
-            rest = current % 10;
-        }
-        trim();
-        return static_cast<int>(rest);
-    }
-
-    bool odd() const { return size > 0 && (limb[0] & 1u) != 0; }
-
-    void trim() {
-        while (size > 0 && limb[size - 1] == 0) --size;
-    }
-};
 
 // Writes the decimal digits of `units` (the value in units of 10^-precision)
 // with the point before the last `precision` of them, after `length`
@@ -106,7 +16,7 @@ int writeUnits(Natural units, int precision, char (&out)[FIXED_TEXT_SIZE], int l
     char digits[FIXED_TEXT_SIZE];
     int count = 0;
     while ((units.size > 0 || count <= precision) && count < FIXED_TEXT_SIZE) {
-        digits[count++] = static_cast<char>('0' + units.divideByTen());
+        digits[count++] = static_cast<char>('0' + units.divide(10));
     }
     for (int i = count - 1; i >= 0 && length < FIXED_TEXT_SIZE - 1; --i) {
         out[length++] = digits[i];
@@ -127,7 +37,7 @@ int formatExactly(std::uint64_t M, int E, int precision, char (&out)[FIXED_TEXT_
         const bool half = units.bit(shift - 1);
         const bool beyondHalf = units.anyBelow(shift - 1);
         units.shiftRight(shift);
-        if (half && (beyondHalf || units.odd())) units.addOne();
+        if (half && (beyondHalf || units.odd())) units.add(1u);
     }
     return writeUnits(units, precision, out, length);
 }
@@ -140,7 +50,7 @@ int copy(const char* text, char (&out)[FIXED_TEXT_SIZE], int length) {
 }  // namespace
 
 int formatFixed(double value, int precision, char (&out)[FIXED_TEXT_SIZE]) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t bits = bitCast<std::uint64_t>(value);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFu;
     if (precision < 0) precision = 0;

@@ -1,11 +1,11 @@
 #include "calculator/rating_table.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
 
 #include "calculator/extra_results.h"
+#include "core/decimal_text.h"
 #include "core/depth_solvers.h"
 
 namespace {
@@ -13,8 +13,15 @@ namespace {
 // One decimal number filling [begin, end) exactly.
 bool parseNumber(const char* begin, const char* end, double& value) {
     if (begin == end) return false;
-    const std::from_chars_result r = std::from_chars(begin, end, value, std::chars_format::general);
-    return r.ec == std::errc() && r.ptr == end && std::isfinite(value);
+    return readDecimal(begin, end, value) == end && std::isfinite(value);
+}
+
+// Appends the shortest text that reads back as the value.
+char* appendShortest(char* p, char* end, double value) {
+    char text[DECIMAL_TEXT_SIZE];
+    const int length = writeShortest(value, text);
+    for (int i = 0; i < length && p < end; ++i) *p++ = text[i];
+    return p;
 }
 
 }  // namespace
@@ -59,7 +66,7 @@ bool writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const Dep
         char* p = line;
         for (double value : {in.h, r.A, r.U, r.R, r.hE, r.v, r.Q, r.hgr, r.hEm, r.Fr, r.k, r.hp}) {
             if (p != line) *p++ = ',';
-            p = std::to_chars(p, end, value).ptr;
+            p = appendShortest(p, end, value);
         }
         if (extra) {
             const ExtraResults e = computeExtraResults(in, r);
@@ -70,7 +77,7 @@ bool writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const Dep
                            {e.tau, true}, {e.F, true}, {e.hs, e.hsFound}};
             for (const auto& column : columns) {
                 *p++ = ',';
-                if (column.has) p = std::to_chars(p, end, column.value).ptr;
+                if (column.has) p = appendShortest(p, end, column.value);
             }
         }
         *p++ = '\n';

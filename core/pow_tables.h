@@ -3,9 +3,9 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
+#include "core/bits.h"
 #include "core/double_double.h"
 
 namespace pow_tables {
@@ -70,7 +70,7 @@ constexpr std::array<LogRow, 1 << LOG_INDEX_BITS> LOG_ROWS = [] {
     for (std::uint64_t i = 0; i < rows.size(); ++i) {
         const std::uint64_t start = LOG_BASE + (i << LOG_INDEX_SHIFT);
         std::uint64_t mid = start + (std::uint64_t{1} << (LOG_INDEX_SHIFT - 1));
-        const double c = std::bit_cast<double>(mid);
+        const double c = bitCast<double>(mid);
         const DoubleDouble invc = ddDiv({1.0, 0.0}, {c, 0.0});
         // 10 significant bits: round at 2^(e - 9) for 1/c in [2^e, 2^(e+1))
         const double unit = invc.hi >= 1.0 ? 0x1p-9 : 0x1p-10;
@@ -121,7 +121,7 @@ constexpr std::array<DoubleDouble, EXP_GRID> EXP_ROWS = [] {
 
 // 2^e as a double, for e in [-1022, 1023].
 inline double powerOfTwo(int e) {
-    return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+    return bitCast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
 }
 
 }  // namespace pow_tables

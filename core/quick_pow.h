@@ -4,10 +4,10 @@
 // straight-line code.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 
+#include "core/bits.h"
 #include "core/pow_tables.h"
 
 // Largest |y| that the quick and the rough power serve: their error budgets
@@ -61,14 +61,14 @@ struct LogReduction {
 
 inline LogReduction reduceLogarithm(double x, double y) {
     using namespace pow_tables;
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t bits = bitCast<std::uint64_t>(x);
     const std::uint64_t exponentField = bits >> 52;  // also 0x800 and up for a negative x
     const bool exponentServed = y >= -QUICK_POW_MAX_EXPONENT && y <= QUICK_POW_MAX_EXPONENT;
     if (exponentField == 0 || exponentField >= 0x7FF || !exponentServed) return {false, 0.0, 0.0};
     const std::uint64_t offset = bits - LOG_BASE;
     const double kd = static_cast<double>(static_cast<std::int64_t>(offset) >> 52);
     const LogRow& row = LOG_ROWS[(offset >> LOG_INDEX_SHIFT) & ((1u << LOG_INDEX_BITS) - 1)];
-    const double z = std::bit_cast<double>(bits - (offset & 0xFFF0000000000000u));
+    const double z = bitCast<double>(bits - (offset & 0xFFF0000000000000u));
     // The sum 1/c waits on nothing but the table.
     return {true, kd * EXP_GRID + row.lnc256, (z - row.c) * (row.invcShort + row.invcRest)};
 }
@@ -79,9 +79,9 @@ inline LogReduction reduceLogarithm(double x, double y) {
 inline double scaleOf(double yu, double& w) {
     using namespace pow_tables;
     const double shifted = yu + SHIFT;
-    const std::int64_t k = static_cast<std::int32_t>(std::bit_cast<std::uint64_t>(shifted));
+    const std::int64_t k = static_cast<std::int32_t>(bitCast<std::uint64_t>(shifted));
     w = yu - (shifted - SHIFT);
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(EXP_ROWS[k & (EXP_GRID - 1)].hi) +
+    return bitCast<double>(bitCast<std::uint64_t>(EXP_ROWS[k & (EXP_GRID - 1)].hi) +
                                  (static_cast<std::uint64_t>(k >> 8) << 52));
 }
 

@@ -1,9 +1,10 @@
 #include "dialog/field_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "core/decimal_text.h"
 
 namespace {
 
@@ -38,61 +39,13 @@ double parseDecimalField(const char* text) {
         return std::numeric_limits<double>::quiet_NaN();
     }
 
-    // Scan the longest prefix of the form digits [. digits] [e [sign] digits]
-    // with at least one mantissa digit, and note the decimal exponent of its
-    // leading nonzero digit so that a conversion out of range can be told
-    // apart as overflow or underflow.
-    const char* start = p;
-    long magnitude = 0;          // decimal exponent of the leading nonzero digit, before the e part
-    bool seenNonzero = false;
-    int mantissaDigits = 0;
-    long integerDigits = 0;      // digits before the point, after leading zeros
-    long leadingFractionZeros = 0;
-    while (isDigit(*p)) {
-        if (*p != '0') seenNonzero = true;
-        if (seenNonzero) ++integerDigits;
-        ++mantissaDigits;
-        ++p;
-    }
-    if (*p == '.') {
-        ++p;
-        while (isDigit(*p)) {
-            if (!seenNonzero) {
-                if (*p != '0') seenNonzero = true;
-                else ++leadingFractionZeros;
-            }
-            ++mantissaDigits;
-            ++p;
-        }
-    }
-    if (mantissaDigits == 0) return 0.0;
-    if (!seenNonzero) return negative ? -0.0 : 0.0;
-    magnitude = integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1);
-
-    if (*p == 'e' || *p == 'E') {
-        const char* q = p + 1;
-        bool expNegative = false;
-        if (*q == '+' || *q == '-') {
-            expNegative = *q == '-';
-            ++q;
-        }
-        if (isDigit(*q)) {
-            long exponent = 0;
-            while (isDigit(*q)) {
-                // Saturate: any exponent beyond a few thousand is out of range anyway.
-                if (exponent < 100000) exponent = exponent * 10 + (*q - '0');
-                ++q;
-            }
-            magnitude += expNegative ? -exponent : exponent;
-            p = q;
-        }
-    }
-
+    // The longest prefix of the form digits [. digits] [e [sign] digits]
+    // with at least one mantissa digit, correctly rounded; beyond the range
+    // of a double infinity, below half the smallest subnormal zero. A second
+    // sign is no number: "--5" reads 0.
+    if (!isDigit(*p) && *p != '.') return 0.0;
     double value = 0.0;
-    const std::from_chars_result r = std::from_chars(start, p, value, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) {
-        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
+    if (readDecimal(p, p + std::strlen(p), value) == p) return 0.0;  // no digit: no number, no sign
     return negative ? -value : value;
 }
 
