@@ -18,7 +18,7 @@
 namespace {
 
 BackwaterInput example(int Pa) {
-    return {2.0, 1.5, 1.5, 10.0, 30.0, 1e-3, 1.0, 100.0, 3.0, 103.0, Pa};
+    return {{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3, 1.0, 100.0, 3.0, 103.0, Pa};
 }
 
 void BM_computeBackwater(benchmark::State& state) {

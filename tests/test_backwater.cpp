@@ -31,7 +31,7 @@ namespace {
 
 // The example channel, with the control profile 1 m above normal depth.
 BackwaterInput example() {
-    return {2.0, 1.5, 1.5, 10.0, 30.0, 1e-3, 1.0, 100.0, 3.0, 103.0, 20};
+    return {{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3, 1.0, 100.0, 3.0, 103.0, 20};
 }
 
 // Fixture with the program-lifetime storage; large, so kept off the stack.
@@ -116,17 +116,17 @@ TEST_F(Backwater, LengthAgreesWithTheGraduallyVariedFlowEquation) {
         BackwaterInput in;
     } cases[] = {
         {"example backwater", example()},
-        {"drawdown well above critical", {2.0, 1.5, 1.5, 10.0, 30.0, 1e-3, 1.0, 100.0, 1.5, 101.5, 5}},
-        {"drawdown at hu/hgr 1.24", {2.0, 1.5, 1.5, 10.0, 30.0, 1e-3, 1.0, 100.0, 1.3, 101.3, 5}},
-        {"drawdown from just above critical", {2.0, 1.5, 1.5, 10.0, 30.0, 1e-3, 1.0, 100.0, 1.05, 101.05, 5}},
-        {"drawdown, long spacing", {2.0, 1.5, 1.5, 10.0, 30.0, 1e-3, 1.0, 1000.0, 1.1, 101.1, 20}},
-        {"near-critical backwater", {2.0, 1.5, 1.5, 10.0, 30.0, 6e-3, 1.0, 100.0, 1.6, 101.6, 5}},
-        {"near-critical drawdown", {2.0, 1.5, 1.5, 10.0, 30.0, 6e-3, 1.0, 100.0, 1.1, 101.1, 5}},
-        {"rectangle backwater", {4.0, 0.0, 0.0, 8.0, 40.0, 5e-4, 1.1, 50.0, 2.5, 50.0, 5}},
-        {"rectangle drawdown, beta 1.5", {4.0, 0.0, 0.0, 8.0, 40.0, 5e-4, 1.5, 50.0, 0.9, 50.0, 5}},
-        {"rectangle backwater, beta 1.5", {4.0, 0.0, 0.0, 8.0, 40.0, 5e-4, 1.5, 50.0, 1.6, 50.0, 5}},
-        {"triangle drawdown", {0.0, 1.0, 2.0, 3.0, 35.0, 5e-4, 1.0, 10.0, 1.1, 20.0, 5}},
-        {"wide channel drawdown", {40.0, 2.0, 2.0, 300.0, 35.0, 3e-4, 1.0, 200.0, 2.5, 50.0, 5}},
+        {"drawdown well above critical", {{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3, 1.0, 100.0, 1.5, 101.5, 5}},
+        {"drawdown at hu/hgr 1.24", {{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3, 1.0, 100.0, 1.3, 101.3, 5}},
+        {"drawdown from just above critical", {{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3, 1.0, 100.0, 1.05, 101.05, 5}},
+        {"drawdown, long spacing", {{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3, 1.0, 1000.0, 1.1, 101.1, 20}},
+        {"near-critical backwater", {{2.0, 1.5, 1.5}, 10.0, 30.0, 6e-3, 1.0, 100.0, 1.6, 101.6, 5}},
+        {"near-critical drawdown", {{2.0, 1.5, 1.5}, 10.0, 30.0, 6e-3, 1.0, 100.0, 1.1, 101.1, 5}},
+        {"rectangle backwater", {{4.0, 0.0, 0.0}, 8.0, 40.0, 5e-4, 1.1, 50.0, 2.5, 50.0, 5}},
+        {"rectangle drawdown, beta 1.5", {{4.0, 0.0, 0.0}, 8.0, 40.0, 5e-4, 1.5, 50.0, 0.9, 50.0, 5}},
+        {"rectangle backwater, beta 1.5", {{4.0, 0.0, 0.0}, 8.0, 40.0, 5e-4, 1.5, 50.0, 1.6, 50.0, 5}},
+        {"triangle drawdown", {{0.0, 1.0, 2.0}, 3.0, 35.0, 5e-4, 1.0, 10.0, 1.1, 20.0, 5}},
+        {"wide channel drawdown", {{40.0, 2.0, 2.0}, 300.0, 35.0, 3e-4, 1.0, 200.0, 2.5, 50.0, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +147,7 @@ TEST_F(Backwater, MarchesStayOnTheSubcriticalBranch) {
     // every profile is the root of the energy balance on the subcritical
     // branch (above hb), found independently; the 1 m march rises towards
     // the normal depth, apart from the bisection's last 1e-7 m.
-    const BackwaterInput in{2.0, 1.5, 1.5, 10.0, 30.0, 1e-3, 1.0, 1000.0, 1.05, 101.05, 6};
+    const BackwaterInput in{{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3, 1.0, 1000.0, 1.05, 101.05, 6};
     const BackwaterResult& r = compute(in);
     const double hb = r.branch.hb;
     for (int i = 1; i < r.profiles.count; ++i) {
@@ -171,7 +171,7 @@ TEST_F(Backwater, CriticalDepthIsAssumedWhereNoSubcriticalBalanceExists) {
     // above its minimum, so the profile table meets a step without a
     // subcritical balance and takes the critical depth. The 1 m march
     // needs no such step.
-    const BackwaterInput in{2.0, 1.5, 1.5, 10.0, 30.0, 4e-3, 1.0, 1000.0, 2.0, 102.0, 20};
+    const BackwaterInput in{{2.0, 1.5, 1.5}, 10.0, 30.0, 4e-3, 1.0, 1000.0, 2.0, 102.0, 20};
     const BackwaterResult& r = compute(in);
     EXPECT_TRUE(criticalAssumed());
     bool tookHb = false;
@@ -239,7 +239,7 @@ TEST_F(Backwater, SingleProfileAndNoProfiles) {
 TEST_F(Backwater, RunThroughAllStationsGivesTheLastStation) {
     // A very flat channel backed up by 10 m: the backwater reaches far
     // beyond 15 km.
-    BackwaterInput in{2.0, 1.5, 1.5, 10.0, 30.0, 1e-5, 1.0, 100.0, 15.0, 115.0, 3};
+    BackwaterInput in{{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-5, 1.0, 100.0, 15.0, 115.0, 3};
     const BackwaterResult& r = compute(in);
     EXPECT_EQ(r.kind, LengthKind::Backwater);
     EXPECT_EQ(r.length, FINE_STEP_COUNT - 1);
@@ -298,19 +298,19 @@ TEST_F(Backwater, EveryProfileTypeAgreesWithTheGraduallyVariedFlowEquation) {
         BackwaterInput in;
         ProfileType type;
     } cases[] = {
-        {"S1 behind a weir", {2.0, 1.5, 1.5, 10.0, 30.0, 0.05, 1.0, 10.0, 3.0, 103.0, 5}, ProfileType::S1},
-        {"S1, deep pool", {2.0, 1.5, 1.5, 10.0, 30.0, 0.1, 1.0, 10.0, 30.0, 130.0, 5}, ProfileType::S1},
-        {"S1, rectangle", {5.0, 0.0, 0.0, 20.0, 60.0, 0.02, 1.0, 10.0, 4.0, 104.0, 5}, ProfileType::S1},
-        {"S1, barely steep", {2.0, 1.5, 1.5, 10.0, 30.0, 0.015, 1.0, 10.0, 2.5, 102.5, 5}, ProfileType::S1},
-        {"M3 below a gate", {2.0, 1.5, 1.5, 10.0, 30.0, 1e-3, 1.0, 10.0, 0.3, 100.3, 5}, ProfileType::M3},
-        {"M3, rectangle, beta 1.1", {4.0, 0.0, 0.0, 8.0, 40.0, 5e-4, 1.1, 10.0, 0.1, 100.1, 5}, ProfileType::M3},
-        {"M3, wide", {40.0, 2.0, 2.0, 300.0, 35.0, 3e-4, 1.0, 10.0, 0.3, 100.3, 5}, ProfileType::M3},
-        {"M3 drowned at the gate", {40.0, 2.0, 2.0, 300.0, 35.0, 3e-4, 1.0, 10.0, 0.8, 100.8, 5}, ProfileType::M3},
-        {"S1, jump below the control", {2.0, 1.5, 1.5, 10.0, 30.0, 0.05, 1.0, 10.0, 1.3, 101.3, 5}, ProfileType::S1},
-        {"S2 below a break of slope", {2.0, 1.5, 1.5, 10.0, 30.0, 0.05, 1.0, 10.0, 1.0, 101.0, 5}, ProfileType::S2},
-        {"S2, rectangle", {5.0, 0.0, 0.0, 20.0, 60.0, 0.02, 1.2, 10.0, 1.1, 101.1, 5}, ProfileType::S2},
-        {"S3 below a gate", {2.0, 1.5, 1.5, 10.0, 30.0, 0.05, 1.0, 10.0, 0.4, 100.4, 5}, ProfileType::S3},
-        {"S3, triangle", {0.0, 1.0, 2.0, 3.0, 45.0, 0.03, 1.0, 10.0, 0.3, 100.3, 5}, ProfileType::S3},
+        {"S1 behind a weir", {{2.0, 1.5, 1.5}, 10.0, 30.0, 0.05, 1.0, 10.0, 3.0, 103.0, 5}, ProfileType::S1},
+        {"S1, deep pool", {{2.0, 1.5, 1.5}, 10.0, 30.0, 0.1, 1.0, 10.0, 30.0, 130.0, 5}, ProfileType::S1},
+        {"S1, rectangle", {{5.0, 0.0, 0.0}, 20.0, 60.0, 0.02, 1.0, 10.0, 4.0, 104.0, 5}, ProfileType::S1},
+        {"S1, barely steep", {{2.0, 1.5, 1.5}, 10.0, 30.0, 0.015, 1.0, 10.0, 2.5, 102.5, 5}, ProfileType::S1},
+        {"M3 below a gate", {{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3, 1.0, 10.0, 0.3, 100.3, 5}, ProfileType::M3},
+        {"M3, rectangle, beta 1.1", {{4.0, 0.0, 0.0}, 8.0, 40.0, 5e-4, 1.1, 10.0, 0.1, 100.1, 5}, ProfileType::M3},
+        {"M3, wide", {{40.0, 2.0, 2.0}, 300.0, 35.0, 3e-4, 1.0, 10.0, 0.3, 100.3, 5}, ProfileType::M3},
+        {"M3 drowned at the gate", {{40.0, 2.0, 2.0}, 300.0, 35.0, 3e-4, 1.0, 10.0, 0.8, 100.8, 5}, ProfileType::M3},
+        {"S1, jump below the control", {{2.0, 1.5, 1.5}, 10.0, 30.0, 0.05, 1.0, 10.0, 1.3, 101.3, 5}, ProfileType::S1},
+        {"S2 below a break of slope", {{2.0, 1.5, 1.5}, 10.0, 30.0, 0.05, 1.0, 10.0, 1.0, 101.0, 5}, ProfileType::S2},
+        {"S2, rectangle", {{5.0, 0.0, 0.0}, 20.0, 60.0, 0.02, 1.2, 10.0, 1.1, 101.1, 5}, ProfileType::S2},
+        {"S3 below a gate", {{2.0, 1.5, 1.5}, 10.0, 30.0, 0.05, 1.0, 10.0, 0.4, 100.4, 5}, ProfileType::S3},
+        {"S3, triangle", {{0.0, 1.0, 2.0}, 3.0, 45.0, 0.03, 1.0, 10.0, 0.3, 100.3, 5}, ProfileType::S3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

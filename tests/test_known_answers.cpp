@@ -132,7 +132,7 @@ TEST(KnownAnswers, WaterLevelsOfTheProfileTable) {
     auto result = std::make_unique<BackwaterResult>();
     for (const ChannelCase& c : CHANNELS) {
         SCOPED_TRACE(c.name);
-        const BackwaterInput in{c.bso, c.m, c.n, c.Q, c.kst, c.Iso, c.beta, 37.3, 2.9, 431.17, 400};
+        const BackwaterInput in{{c.bso, c.m, c.n}, c.Q, c.kst, c.Iso, c.beta, 37.3, 2.9, 431.17, 400};
         computeBackwater(in, *march, *result);
         for (int i = 0; i < result->profiles.count; ++i) {
             ASSERT_EQ(result->profiles.wsp[i], (in.wsp - in.hu) + i * in.l * in.Iso + result->profiles.hp[i]) << i;

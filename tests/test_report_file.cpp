@@ -19,7 +19,7 @@ const std::string GOLDEN = GOLDEN_DIR;
 
 // Results set by hand, so that these tests see the layout alone.
 struct Report {
-    BackwaterInput in{2.0, 1.5, 1.5, 10.0, 30.0, 0.001, 1.0, 10.0, 3.0, 103.0, 3};
+    BackwaterInput in{{2.0, 1.5, 1.5}, 10.0, 30.0, 0.001, 1.0, 10.0, 3.0, 103.0, 3};
     std::unique_ptr<BackwaterResult> r = std::make_unique<BackwaterResult>();
     Report() {
         *r = BackwaterResult{};
