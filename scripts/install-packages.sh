@@ -6,6 +6,9 @@
 #   windows  the mingw-w64 cross compilers, Python (the icon generator), Wine
 #            and a virtual display; Wine for 32-bit programs where the kernel
 #            runs 32-bit code
+#   pages    emscripten, which builds the web pages
+#   web      the pages' build, and Chromium, its driver and Selenium for
+#            their tests
 set -euo pipefail
 
 sudo=""
@@ -55,6 +58,8 @@ for group in "$@"; do
     build) install_missing cmake g++ make ;;
     tests) install_missing cmake g++ make libgtest-dev googletest libbenchmark-dev libmpfr-dev python3 ;;
     windows) install_windows ;;
+    pages) install_missing emscripten ;;
+    web) install_missing emscripten chromium chromium-driver python3-selenium ;;
     *) echo "install-packages.sh: unknown group: $group" >&2; exit 2 ;;
   esac
 done

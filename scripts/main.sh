@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job. With a display: builds the Windows programs and opens
 # Pelvarin's window under Wine (the argument "quostel" opens the calculator
-# instead). Without a display: says so and runs the console Pelvarin on the
+# instead; "web" builds the web pages and opens Pelvarin's in a browser). Without a display: says so and runs the console Pelvarin on the
 # example channel (bso 2 m, m = n = 1.5, Q 10 m^3/s, kst 30, Iso 0.001,
 # beta 1, l 100 m, hu 3 m, wsp 103 m, 20 profiles) in a fresh folder, then
 # shows its report.
@@ -9,6 +9,27 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 program=Pelvarin
 [[ "${1:-}" == "quostel" ]] && program=Quostel
+
+# "web": the two web pages, opened in a browser where there is a display.
+if [[ "${1:-}" == "web" ]]; then
+  if [[ -n "${DISPLAY:-}" ]]; then
+    bash scripts/install-packages.sh build web
+  else
+    bash scripts/install-packages.sh build pages
+  fi
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build/web -j"$(nproc)" >/dev/null
+  page="$PWD/build/web/bin/pelvarin.html"
+  echo "The pages: $page and $PWD/build/web/bin/quostel.html"
+  echo "Each is one file that works opened from disk, without a server; copy them anywhere."
+  if [[ -n "${DISPLAY:-}" ]]; then
+    sandbox=()
+    [[ $(id -u) -eq 0 ]] && sandbox=(--no-sandbox)
+    chromium "${sandbox[@]}" "file://$page" >/dev/null 2>&1 &
+  fi
+  exit 0
+fi
 
 if [[ -n "${DISPLAY:-}" ]]; then
   bash scripts/install-packages.sh build windows

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Linux build with its tests, the
-# 32-bit and 64-bit Windows cross builds with their tests under Wine, the
-# same Linux tests under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the benchmarks' build.
+# 32-bit and 64-bit Windows cross builds with their tests under Wine, the web
+# pages with their tests in headless Chromium, the same Linux tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the benchmarks' build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-packages.sh build tests windows
+bash scripts/install-packages.sh build tests windows web
 
 jobs=$(nproc)
 for arch in i686 x86_64; do
@@ -18,9 +18,15 @@ done
 cmake --build build/windows-i686 --target package >/dev/null
 package=$(ls build/windows-i686/Pelvarin-Quostel-*-win32.zip)
 
+# The web pages, with emscripten.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/web -j"$jobs"
+
 windows_builds="$PWD/build/windows-i686/bin;$PWD/build/windows-x86_64/bin"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCHANNEL_TESTS=ON -DCHANNEL_WINDOWS_BUILDS="$windows_builds" \
-      -DCHANNEL_WINDOWS_PACKAGE="$PWD/$package;$PWD/build/windows-i686/bin" >/dev/null
+      -DCHANNEL_WINDOWS_PACKAGE="$PWD/$package;$PWD/build/windows-i686/bin" \
+      -DCHANNEL_WEB_BUILD="$PWD/build/web/bin" >/dev/null
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 

@@ -15,8 +15,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'windows'))
-from checks import Checks  # noqa: E402
+from checks import Checks
 
 SVG = '{http://www.w3.org/2000/svg}'
 EXAMPLE = {'bso': '2', 'm': '1.5', 'n': '1.5', 'Q': '10', 'kst': '30', 'Iso': '0.001', 'beta': '1', 'l': '100',

@@ -5,7 +5,8 @@
 // input until the user dismisses it.
 //
 // The page's state for scripts and tests: body[data-state] is "loading",
-// "idle", "busy" (a command runs, or its message is up) or "closed".
+// "idle", "busy" (a command runs, or its message is up) or "closed", and
+// body[data-messages] counts the message boxes shown.
 var Page = {
   program: document.title.toLowerCase(),
   busy: false,
@@ -63,6 +64,7 @@ var Page = {
     var box = document.getElementById('message');
     box.querySelector('.caption').textContent = Page.decode(captionPointer);
     box.querySelector('.text').textContent = Page.decode(textPointer);
+    document.body.dataset.messages = String(Number(document.body.dataset.messages || 0) + 1);
     return new Promise(function (resolve) {
       box.addEventListener('close', function () { resolve(); }, { once: true });
       box.showModal();

@@ -14,7 +14,8 @@ import re
 import subprocess
 import sys
 
-from checks import Checks
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from checks import Checks  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSTEM_DLLS = {'KERNEL32.dll', 'USER32.dll', 'msvcrt.dll'}

@@ -8,7 +8,8 @@ import os
 import sys
 import zipfile
 
-from checks import Checks
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from checks import Checks  # noqa: E402
 
 PROGRAMS = ['Pelvarin.exe', 'Quostel.exe', 'pelvarin-cli.exe', 'quostel-cli.exe']
 
