@@ -117,6 +117,15 @@ int moveWithoutReplacing(const char* from, const char* to) {
 #endif
 }
 
+// A report of 15,000 rows is a megabyte: written through a buffer of 64 KB
+// it takes a few dozen writes to the file, where the C library's default
+// buffer (1 KB in some) takes a thousand.
+constexpr std::size_t WRITE_BUFFER_SIZE = 1 << 16;
+
+void bufferGenerously(std::FILE* file) {
+    std::setvbuf(file, nullptr, _IOFBF, WRITE_BUFFER_SIZE);
+}
+
 int processId() {
 #ifdef _WIN32
     return _getpid();
@@ -163,6 +172,7 @@ CreateOutcome createNewFile(const char* name, std::FILE*& file) {
         std::remove(name);
         return CreateOutcome::CannotCreate;
     }
+    bufferGenerously(file);
     return CreateOutcome::Created;
 }
 
@@ -193,6 +203,7 @@ CreateOutcome stageNewFile(const char* name, StagedFile& staged) {
             std::remove(staged.temporaryName);
             return CreateOutcome::CannotCreate;
         }
+        bufferGenerously(staged.file);
         return CreateOutcome::Created;
     }
     return CreateOutcome::CannotCreate;
