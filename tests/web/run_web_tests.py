@@ -120,10 +120,19 @@ class Browser:
             os.remove(os.path.join(self.downloads, old))
         links[0].click()
         # The browser may change characters that file names should not
-        # hold ("?" becomes "_"): whatever arrives is the download.
-        done = lambda: [f for f in os.listdir(self.downloads) if not f.endswith('.crdownload')]
-        self.wait(lambda: len(done()) == 1 and len(os.listdir(self.downloads)) == 1)
-        with open(os.path.join(self.downloads, done()[0]), 'rb') as f:
+        # hold ("?" becomes "_"): whatever arrives is the download, once no
+        # part of it is pending and its size has stopped changing.
+        sizes = []
+
+        def arrived():
+            files = os.listdir(self.downloads)
+            if len(files) != 1 or files[0].endswith('.crdownload'):
+                sizes.clear()
+                return False
+            sizes.append(os.path.getsize(os.path.join(self.downloads, files[0])))
+            return len(sizes) >= 5 and len(set(sizes[-5:])) == 1 and sizes[-1] > 0
+        self.wait(lambda: arrived() or time.sleep(0.05))
+        with open(os.path.join(self.downloads, os.listdir(self.downloads)[0]), 'rb') as f:
             return f.read()
 
 
