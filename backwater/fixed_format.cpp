@@ -5,9 +5,9 @@
 #include "core/bits.h"
 #include "core/natural.h"
 
-namespace {
+using namespace fixed_format;
 
-constexpr std::uint64_t POWER_OF_TEN[] = {1, 10, 100, 1000};
+namespace {
 
 // Writes the decimal digits of `units` (the value in units of 10^-precision)
 // with the point before the last `precision` of them, after `length`
@@ -67,35 +67,23 @@ int formatFixed(double value, int precision, char (&out)[FIXED_TEXT_SIZE]) {
     const int E = (biased == 0 ? 1 : biased) - 1075;
     if (E >= 0 || precision > 3) return formatExactly(M, E, precision, out, length);
 
-    // The common case, |value| below 2^53 and up to three decimals: the
-    // scaled value M 10^N 2^E is found exactly in 64 bits, as M 10^N stays
-    // below 2^63.
-    const int shift = -E;  // at least 1
-    const std::uint64_t scaled = M * POWER_OF_TEN[precision];
-    std::uint64_t units = 0;  // the value in units of 10^-N, rounded half to even
-    if (shift < 64) {
-        units = scaled >> shift;
-        const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        units += (rest > half) | ((rest == half) & (units & 1));
-    }  // else below half a unit: 0
-
-    std::uint64_t whole = units / POWER_OF_TEN[precision];
+    // The common case, |value| below 2^53 and up to three decimals.
+    const std::uint64_t units = unitsOf(M, E, precision);
     char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    while (count > 0) out[length++] = digits[--count];
+    char* const end = digits + sizeof digits;
+    const char* p = writeDigitsBefore(end, units, precision + 1);
+    for (; p < end - precision; ++p) out[length++] = *p;
     if (precision > 0) {
         out[length++] = '.';
-        std::uint64_t decimals = units % POWER_OF_TEN[precision];
-        for (int i = precision - 1; i >= 0; --i) {
-            out[length + i] = static_cast<char>('0' + decimals % 10);
-            decimals /= 10;
-        }
-        length += precision;
+        for (; p < end; ++p) out[length++] = *p;
     }
     return length;
+}
+
+char* appendFixed(char* out, double value, int width, int precision) {
+    char text[FIXED_TEXT_SIZE];
+    const int length = formatFixed(value, precision, text);
+    for (int pad = width - length; pad > 0; --pad) *out++ = ' ';
+    for (int i = 0; i < length; ++i) *out++ = text[i];
+    return out;
 }

@@ -1,6 +1,7 @@
 #include "backwater/report_file.h"
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "backwater/fixed_format.h"
@@ -71,7 +72,36 @@ void put(ReportStream& stream, const char* format, std::initializer_list<double>
     std::fwrite(text, 1, static_cast<std::size_t>(out - text), stream.file);
 }
 
+constexpr int ROW_BLOCK_SIZE = 32768;
+static_assert(ROW_BLOCK_SIZE >= 2 * PROFILE_ROW_SIZE, "a block holds at least one row of any length");
+
+// Appends a text known where the code is written: a copy of fixed length.
+template <std::size_t SIZE>
+char* appendText(char* out, const char (&text)[SIZE]) {
+    std::memcpy(out, text, SIZE - 1);
+    return out + (SIZE - 1);
+}
+
 }  // namespace
+
+char* writeProfileRow(char* out, int i, double dist, double h, double wsp, double A, double U, double R, double v) {
+    char* p = appendText(out, "\r\nh");
+    p = appendFixedAs<3, 0>(p, i);  // an int is exact in a double: "%3d" and "%3.0f" write the same
+    p = appendText(p, ": \t");
+    p = appendFixedAs<7, 1>(p, dist);
+    p = appendText(p, " \t");
+    p = appendFixedAs<5, 2>(p, h);
+    p = appendText(p, " \t ");
+    p = appendFixedAs<5, 2>(p, wsp);
+    p = appendText(p, " \t ");
+    p = appendFixedAs<5, 1>(p, A);
+    p = appendText(p, " \t ");
+    p = appendFixedAs<5, 1>(p, U);
+    p = appendText(p, " \t ");
+    p = appendFixedAs<5, 2>(p, R);
+    p = appendText(p, " \t ");
+    return appendFixedAs<5, 3>(p, v);
+}
 
 void composeReportName(const char* fieldText, char (&name)[REPORT_NAME_SIZE]) {
     std::snprintf(name, REPORT_NAME_SIZE, "%.49s.txt", fieldText);
@@ -114,13 +144,19 @@ void writeReportBody(ReportStream& f, const BackwaterInput& in, const BackwaterR
     put(f, "\nProfil \t dist\t \t hp \t wsp \t\t A \t U \t R \t v\n");
     put(f, "\n[-]\t[m]\t\t[m]\t[m]\t\t[m^2]\t[m]\t[m]\t[m/s]\n");
 
+    // The rows are gathered in a block and written a block at a time.
     const TrapezoidSection s = in.section;
+    char block[ROW_BLOCK_SIZE];
+    char* end = block;
     for (int i = 0; i < r.profiles.count; ++i) {
         const double h = r.profiles.hp[i];
         const double A = wettedArea(s, h);
-        put(f, "\nh%3d: \t%7.1f \t%5.2f \t %5.2f \t %5.1f \t %5.1f \t %5.2f \t %5.3f",
-            {static_cast<double>(i), i * in.l, h, r.profiles.wsp[i], A, wettedPerimeter(s, h), hydraulicRadius(s, h),
-             in.Q / A});
+        end = writeProfileRow(end, i, i * in.l, h, r.profiles.wsp[i], A, wettedPerimeter(s, h), hydraulicRadius(s, h),
+                              in.Q / A);
+        if (block + ROW_BLOCK_SIZE - end < PROFILE_ROW_SIZE || i + 1 == r.profiles.count) {
+            std::fwrite(block, 1, static_cast<std::size_t>(end - block), f.file);
+            end = block;
+        }
     }
 }
 

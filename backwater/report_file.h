@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "backwater/backwater.h"
+#include "backwater/fixed_format.h"
 #include "backwater/new_file.h"
 
 // Longest report name: 49 characters of field text, ".txt" and the NUL.
@@ -30,6 +31,18 @@ bool reportFileExists(const char* name);
 // Creates the file `name` for writing, exclusively (see createNewFile): an
 // existing file is never opened, so it cannot be emptied.
 CreateOutcome createReportFile(const char* name, ReportStream& stream);
+
+// The format of a profile row (its "\n" written as CR LF), and the room a
+// row needs: eight numbers of up to FIXED_TEXT_SIZE characters and its text.
+constexpr const char* PROFILE_ROW_FORMAT = "\nh%3d: \t%7.1f \t%5.2f \t %5.2f \t %5.1f \t %5.1f \t %5.2f \t %5.3f";
+constexpr int PROFILE_ROW_SIZE = 8 * (FIXED_TEXT_SIZE + 8) + 64;
+
+// Writes the row of profile i with its distance, depth, water level, area,
+// perimeter, radius and velocity to `out`, which has room for
+// PROFILE_ROW_SIZE characters: the bytes printf writes with
+// PROFILE_ROW_FORMAT (the line end as CR LF), without a format string to
+// read. Answers the end of the row.
+char* writeProfileRow(char* out, int i, double dist, double h, double wsp, double A, double U, double R, double v);
 
 // Writes the inputs, the results, the length line, the explanations and one
 // row per profile.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backwater/fixed_format.h"
+#include "backwater/report_file.h"
 #include "tests/xorshift.h"
 
 namespace {
@@ -56,6 +57,41 @@ TEST(FixedFormat, WritesWhatPrintfWrites) {
             ++mismatches;
             ADD_FAILURE() << value << " %." << precision << "f: " << fixed(value, precision) << " against "
                           << printed(value, precision);
+        }
+    }
+}
+
+// The report's rows are written without a format string: the same bytes as
+// printf with the row's format, on rows of the same 2 million values and of
+// exact halves of the last decimal of each column, where the rounding to even
+// shows.
+TEST(FixedFormat, RowsAreWhatPrintfWrites) {
+    Xorshift random{0x2545F4914F6CDD1Du};
+    auto next = [&random] { return random.bits(); };
+    const int precisions[] = {1, 2, 2, 1, 1, 2, 3};  // dist, hp, wsp, A, U, R, v
+    auto value = [&](int k, int column) {
+        switch (k % 5) {
+            case 0: return std::bit_cast<double>(next());
+            case 1: return std::ldexp(static_cast<double>(next() >> 11), -static_cast<int>(next() % 80));
+            case 2: return (static_cast<double>(next() % 2000000) + 0.5) / std::pow(10.0, precisions[column]);
+            case 3: return static_cast<double>(static_cast<std::int64_t>(next() % 2000001) - 1000000) / 64.0;
+            default: return static_cast<double>(next() % 100000) / 1000.0;
+        }
+    };
+    int mismatches = 0;
+    for (int row = 0; row < 2000000 / 7 && mismatches < 5; ++row) {
+        double v[7];
+        for (int column = 0; column < 7; ++column) v[column] = value(row * 7 + column, column);
+        const int i = static_cast<int>(next() % 40000) - 10000;
+        char expected[8192];
+        std::snprintf(expected, sizeof expected, PROFILE_ROW_FORMAT, i, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        std::string printedRow(1, '\r');
+        printedRow.append(expected);
+        char written[PROFILE_ROW_SIZE];
+        const std::string ours(written, writeProfileRow(written, i, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
+        if (ours != printedRow) {
+            ++mismatches;
+            ADD_FAILURE() << "row " << row << ":\n" << ours << "\nagainst\n" << printedRow;
         }
     }
 }

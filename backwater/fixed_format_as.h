@@ -1,0 +1,123 @@
+// The parts of fixed_format.h that its fast path shares with formatFixed:
+// included by fixed_format.h.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/bits.h"
+
+namespace fixed_format {
+
+// 10^k for k = 0 to 19, the powers of ten within 64 bits.
+constexpr struct PowersOfTen {
+    std::uint64_t value[20];
+    constexpr PowersOfTen() : value{} {
+        value[0] = 1;
+        for (int k = 1; k < 20; ++k) value[k] = value[k - 1] * 10;
+    }
+    constexpr std::uint64_t operator[](int k) const { return value[k]; }
+} POWERS_OF_TEN;
+
+// The two decimal digits of 0 to 99, for writing numbers two digits at a
+// time.
+constexpr struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs() : text{} {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+} DIGIT_PAIRS;
+
+constexpr char SPACES[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+// |value| = M 2^E below 2^53 (E < 0) in units of 10^-precision, precision
+// 0 to 3, rounded half to even. Exact by construction: M 10^precision is
+// below 2^53 1000 < 2^63, so the product, its shift by -E and the rest that
+// the shift drops are formed without rounding, and the rest, compared with
+// half a unit, rounds the quotient as printf rounds the exact binary value.
+// The units stay below 2^53 1000 < 10^19.
+inline std::uint64_t unitsOf(std::uint64_t M, int E, int precision) {
+    const int shift = -E;  // at least 1
+    if (shift >= 64) return 0;  // below half a unit
+    const std::uint64_t scaled = M * POWERS_OF_TEN[precision];
+    const std::uint64_t units = scaled >> shift;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    return units + ((rest > half) | ((rest == half) & (units & 1)));
+}
+
+// Writes the two digits of pair (0 to 99) just before p; answers p - 2.
+inline char* pairBefore(char* p, std::uint64_t pair) {
+    p -= 2;
+    p[0] = DIGIT_PAIRS.text[2 * pair];
+    p[1] = DIGIT_PAIRS.text[2 * pair + 1];
+    return p;
+}
+
+// The decimal digits of `wide`, at least `minimum` of them (leading zeros),
+// written so that they end just before `end`; answers where they begin.
+inline char* writeDigitsBefore(char* end, std::uint64_t wide, int minimum) {
+    char* p = end;
+    while (wide >= (std::uint64_t{1} << 32)) {
+        p = pairBefore(p, wide % 100);
+        wide /= 100;
+    }
+    // The rest in 32 bits, where dividing by 100 is a short multiplication.
+    std::uint32_t units = static_cast<std::uint32_t>(wide);
+    while (units >= 100) {
+        p = pairBefore(p, units % 100);
+        units /= 100;
+    }
+    if (units >= 10) {
+        p = pairBefore(p, units);
+    } else {
+        *--p = static_cast<char>('0' + units);
+    }
+    while (end - p < minimum) *--p = '0';
+    return p;
+}
+
+}  // namespace fixed_format
+
+template <int WIDTH, int PRECISION>
+char* appendFixedAs(char* out, double value) {
+    static_assert(PRECISION >= 0 && PRECISION <= 3, "the fast path covers up to three decimals");
+    static_assert(WIDTH >= 0 && WIDTH <= static_cast<int>(sizeof fixed_format::SPACES), "the field is filled from SPACES");
+    using namespace fixed_format;
+    const std::uint64_t bits = bitCast<std::uint64_t>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    // From 2^52 on (and for infinities and NaNs) the general path.
+    if (biased >= 1075) return appendFixed(out, value, WIDTH, PRECISION);
+    const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFu;
+    const std::uint64_t M = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    std::uint64_t units = unitsOf(M, (biased == 0 ? 1 : biased) - 1075, PRECISION);
+    // The text's length: the sign, the digits of the units (at least one
+    // before the point) and the point. The field is filled with spaces
+    // first (a copy of fixed length), then written right to left from its
+    // end; a text longer than WIDTH overwrites them all.
+    int digits = PRECISION + 1;
+    while (digits < 19 && units >= POWERS_OF_TEN[digits]) ++digits;
+    const bool negative = (bits >> 63) != 0;
+    const int length = negative + digits + (PRECISION > 0 ? 1 : 0);
+    std::memcpy(out, SPACES, WIDTH);
+    char* const end = out + (length > WIDTH ? length : WIDTH);
+    char* p = end;
+    if constexpr (PRECISION == 1) {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } else if constexpr (PRECISION == 2) {
+        p = pairBefore(p, units % 100);
+        units /= 100;
+    } else if constexpr (PRECISION == 3) {
+        p = pairBefore(p, units % 100);
+        *--p = static_cast<char>('0' + units / 100 % 10);
+        units /= 1000;
+    }
+    if constexpr (PRECISION > 0) *--p = '.';
+    p = writeDigitsBefore(p, units, 1);
+    if (negative) *--p = '-';
+    return end;
+}
