@@ -18,7 +18,7 @@ import time
 
 def timed(args, cwd, stdout=None):
     start = time.perf_counter()
-    subprocess.run(args, cwd=cwd, stdout=stdout, check=True)
+    subprocess.run(args, cwd=cwd, stdout=stdout, stderr=subprocess.DEVNULL, check=True)
     return time.perf_counter() - start
 
 
