@@ -4,6 +4,7 @@
 #include "core/section.h"
 #include "core/specific_force.h"
 #include "core/standard_step.h"
+#include "core/step_memory.h"
 
 namespace {
 
@@ -64,11 +65,14 @@ bool steepBackwater(const BackwaterInput& in, const BackwaterResult& r) {
 // subcritical branch; the depth after the last is computed and dropped.
 // Answers the index of the first depth that a step took as hb (count for
 // the dropped one), or NONE_ASSUMED.
+// The steps share a memory (step_memory.h): that makes a step faster, never
+// different.
 int marchUpstream(const Step& step, SubcriticalBranch branch, double h, int count, double* depth) {
     int firstAssumed = NONE_ASSUMED;
+    StepMemory memory{};
     for (int i = 0; i < count; ++i) {
         depth[i] = h;
-        const StepDepth next = nextProfileDepthOnBranch(step, branch, h);
+        const StepDepth next = nextProfileDepthOnBranch(step, branch, h, &memory);
         h = next.h;
         if (next.criticalAssumed && firstAssumed == NONE_ASSUMED) firstAssumed = i + 1;
     }

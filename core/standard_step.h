@@ -82,6 +82,8 @@ struct StepDepth {
     bool criticalAssumed;  // no balance existed on the branch: h is hb
 };
 
+struct StepMemory;  // step_memory.h
+
 // nextProfileDepth, kept on the subcritical branch:
 //   1. f(0.6 hKnown) is evaluated as in nextProfileDepth. If the branch is
 //      kept, hKnown >= hb and f(0.6 hKnown) <= 0, f(3 hKnown) is evaluated
@@ -91,7 +93,15 @@ struct StepDepth {
 //      subcritical branch and the depth is hb, marked criticalAssumed.
 //      Otherwise the same bisection runs on [hb, 3 hKnown], from f(hb).
 //   3. In every other case the result is nextProfileDepth's to the last bit.
-StepDepth nextProfileDepthOnBranch(const Step& step, SubcriticalBranch branch, double hKnown);
+// Given the memory of a march (step_memory.h), a step from a depth the march
+// stepped from before returns what it returned then; any other step guesses
+// where its root lies, takes the signs of the residual on either side of the
+// guess as settled, and then proves them from two residuals (see
+// standard_step.cpp); where the proof fails it runs again without a guess.
+// Either way the depth is the same to the last bit; a good guess spares
+// some twenty residuals.
+StepDepth nextProfileDepthOnBranch(const Step& step, SubcriticalBranch branch, double hKnown,
+                                   StepMemory* memory = nullptr);
 
 // The same rule carried out with stepResidual itself for every sign: slower,
 // and the reference that nextProfileDepthOnBranch must match to the last bit.
