@@ -1,10 +1,11 @@
-// Speed of the core solvers. A backwater command calls nextProfileDepth
-// about 30,000 times, the depth solvers once each.
+// Speed of the core solvers. A backwater command takes about 30,000 steps
+// of the standard step, the depth solvers once each.
 #include <benchmark/benchmark.h>
 
 #include "core/depth_solvers.h"
 #include "core/portable_pow.h"
 #include "core/standard_step.h"
+#include "core/step_memory.h"
 
 namespace {
 
@@ -54,6 +55,24 @@ void BM_stepResidual(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_stepResidual);
+
+// The worked channel's march of 1 m steps upstream from 3 m, 15,000 steps,
+// with the march's memory (state.range(0) = 1) and without: the transition
+// towards normal depth first, then the cycle of uniform flow.
+void BM_march(benchmark::State& state) {
+    const Channel channel{{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3};
+    const FlowBranch flow = flowBranch(channel, 1.0, normalDepth(10.0, 30.0, 2.0, 1.5, 1.5, 1e-3));
+    const SubcriticalBranch branch{flow.mild, flow.hb};
+    const Step step{channel, 1.0, 1.0};
+    const bool remembered = state.range(0) != 0;
+    for (auto _ : state) {
+        StepMemory memory{};
+        double h = 3.0;
+        for (int i = 0; i < 15000; ++i) h = nextProfileDepthOnBranch(step, branch, h, remembered ? &memory : nullptr).h;
+        benchmark::DoNotOptimize(h);
+    }
+}
+BENCHMARK(BM_march)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
