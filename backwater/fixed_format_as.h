@@ -80,30 +80,11 @@ inline char* writeDigitsBefore(char* end, std::uint64_t wide, int minimum) {
     return p;
 }
 
-}  // namespace fixed_format
-
-template <int WIDTH, int PRECISION>
-char* appendFixedAs(char* out, double value) {
-    static_assert(PRECISION >= 0 && PRECISION <= 3, "the fast path covers up to three decimals");
-    static_assert(WIDTH >= 0 && WIDTH <= static_cast<int>(sizeof fixed_format::SPACES), "the field is filled from SPACES");
-    using namespace fixed_format;
-    const std::uint64_t bits = bitCast<std::uint64_t>(value);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    // From 2^52 on (and for infinities and NaNs) the general path.
-    if (biased >= 1075) return appendFixed(out, value, WIDTH, PRECISION);
-    const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFu;
-    const std::uint64_t M = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-    std::uint64_t units = unitsOf(M, (biased == 0 ? 1 : biased) - 1075, PRECISION);
-    // The text's length: the sign, the digits of the units (at least one
-    // before the point) and the point. The field is filled with spaces
-    // first (a copy of fixed length), then written right to left from its
-    // end; a text longer than WIDTH overwrites them all.
-    int digits = PRECISION + 1;
-    while (digits < 19 && units >= POWERS_OF_TEN[digits]) ++digits;
-    const bool negative = (bits >> 63) != 0;
-    const int length = negative + digits + (PRECISION > 0 ? 1 : 0);
-    std::memcpy(out, SPACES, WIDTH);
-    char* const end = out + (length > WIDTH ? length : WIDTH);
+// The units as a number with PRECISION decimals (at least one digit before
+// the point), written so that it ends just before `end`; answers where it
+// begins.
+template <int PRECISION, class Unsigned>
+char* writeUnitsBefore(char* end, Unsigned units) {
     char* p = end;
     if constexpr (PRECISION == 1) {
         *--p = static_cast<char>('0' + units % 10);
@@ -117,7 +98,38 @@ char* appendFixedAs(char* out, double value) {
         units /= 1000;
     }
     if constexpr (PRECISION > 0) *--p = '.';
-    p = writeDigitsBefore(p, units, 1);
+    return writeDigitsBefore(p, units, 1);
+}
+
+}  // namespace fixed_format
+
+template <int WIDTH, int PRECISION>
+char* appendFixedAs(char* out, double value) {
+    static_assert(PRECISION >= 0 && PRECISION <= 3, "the fast path covers up to three decimals");
+    static_assert(WIDTH >= 0 && WIDTH <= static_cast<int>(sizeof fixed_format::SPACES), "the field is filled from SPACES");
+    using namespace fixed_format;
+    const std::uint64_t bits = bitCast<std::uint64_t>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    // From 2^52 on (and for infinities and NaNs) the general path.
+    if (biased >= 1075) return appendFixed(out, value, WIDTH, PRECISION);
+    const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFu;
+    const std::uint64_t M = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const std::uint64_t units = unitsOf(M, (biased == 0 ? 1 : biased) - 1075, PRECISION);
+    // The text's length: the sign, the digits of the units (at least one
+    // before the point) and the point. The field is filled with spaces
+    // first (a copy of fixed length), then written right to left from its
+    // end; a text longer than WIDTH overwrites them all.
+    int digits = PRECISION + 1;
+    while (digits < 19 && units >= POWERS_OF_TEN[digits]) ++digits;
+    const bool negative = (bits >> 63) != 0;
+    const int length = negative + digits + (PRECISION > 0 ? 1 : 0);
+    std::memcpy(out, SPACES, WIDTH);
+    char* const end = out + (length > WIDTH ? length : WIDTH);
+    // Most values fit in 32 bits, where a division by a constant is a
+    // multiplication of 32 by 32 bits (wasm has no 64 by 64 bit high
+    // product, and divides 64-bit values for real).
+    char* p = units < (std::uint64_t{1} << 32) ? writeUnitsBefore<PRECISION>(end, static_cast<std::uint32_t>(units))
+                                               : writeUnitsBefore<PRECISION>(end, units);
     if (negative) *--p = '-';
     return end;
 }

@@ -72,8 +72,12 @@ void put(ReportStream& stream, const char* format, std::initializer_list<double>
     std::fwrite(text, 1, static_cast<std::size_t>(out - text), stream.file);
 }
 
-constexpr int ROW_BLOCK_SIZE = 32768;
+// The rows are gathered in a block of a quarter of a megabyte and written a
+// block at a time: a report of 15,000 rows takes four writes (each a call
+// into JavaScript in the web page, where a write costs most).
+constexpr int ROW_BLOCK_SIZE = 1 << 18;
 static_assert(ROW_BLOCK_SIZE >= 2 * PROFILE_ROW_SIZE, "a block holds at least one row of any length");
+char rowBlock[ROW_BLOCK_SIZE];
 
 // Appends a text known where the code is written: a copy of fixed length.
 template <std::size_t SIZE>
@@ -144,9 +148,8 @@ void writeReportBody(ReportStream& f, const BackwaterInput& in, const BackwaterR
     put(f, "\nProfil \t dist\t \t hp \t wsp \t\t A \t U \t R \t v\n");
     put(f, "\n[-]\t[m]\t\t[m]\t[m]\t\t[m^2]\t[m]\t[m]\t[m/s]\n");
 
-    // The rows are gathered in a block and written a block at a time.
     const TrapezoidSection s = in.section;
-    char block[ROW_BLOCK_SIZE];
+    char* const block = rowBlock;
     char* end = block;
     for (int i = 0; i < r.profiles.count; ++i) {
         const double h = r.profiles.hp[i];

@@ -330,16 +330,17 @@ StepDepth nextProfileDepthOnBranch(const Step& step, SubcriticalBranch branch, d
     }
     const StepTerms t = stepTerms(step, hKnown);
     Sightings s{};
+    const auto f = [&t, &s](double h) { return sighted(t, s, h); };
     StepDepth depth{};
     bool settled = false;
     if (guessed) {
         s = sightingsOf(window.low, window.high, fallsFromOf(t, branch));
-        depth = stepOnBranch([&t, &s](double h) { return sighted(t, s, h); }, branch, hKnown);
+        depth = stepOnBranch(f, branch, hKnown);
         settled = settledSignsHold(t, s);
     }
     if (!settled) {
-        s = sightingsOf(0.0, 0.0, NAN);
-        depth = stepOnBranch([&t, &s](double h) { return sighted(t, s, h); }, branch, hKnown);
+        s = sightingsOf(0.0, 0.0, NAN);  // nothing settled: every residual evaluated
+        depth = stepOnBranch(f, branch, hKnown);
     }
     if (memory != nullptr) {
         memory->proven += guessed && settled;
