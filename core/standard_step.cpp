@@ -200,6 +200,7 @@ double roundingMargin(const StepTerms& t, double x) {
 // found to within 1e-7 below the root of its residual, whose exponent
 // 0.33333333333 moves it by far less than the room taken here.
 double fallsFromOf(const StepTerms& t, SubcriticalBranch branch) {
+    if (!(t.hKnown > 0.0)) return NAN;  // the radius argument needs a depth
     const double fromRadius = 0.42 * t.hKnown;
     if (!(t.beta > 0.0)) return fromRadius;
     if (!branch.kept || !(branch.hb >= 0.0)) return NAN;
