@@ -19,3 +19,7 @@ ProgramRun runProgram(const std::string& path, const std::vector<std::string>& a
 std::string makeTempFolder();
 
 std::string readFile(const std::string& path);
+
+// The complete lines of a program's output or file, each without its '\n';
+// text after the last '\n' is no line.
+std::vector<std::string> splitLines(const std::string& text);

@@ -110,19 +110,6 @@ TEST_F(PelvarinConsole, FailedWritesAreReportedAndLeaveNoFile) {
     EXPECT_EQ(readFile(folder + "/full.txt"), report.substr(0, limit));
 }
 
-}  // namespace
-
-namespace {
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        out.push_back(text.substr(start, end - start));
-    }
-    return out;
-}
-
 std::vector<double> csvNumbers(const std::string& line) {
     std::vector<double> out;
     std::size_t start = 0;
@@ -148,7 +135,7 @@ TEST_F(PelvarinConsole, SummaryAfterTheCommand) {
     args.insert(args.begin(), "--summary");
     const ProgramRun run = runProgram(PELVARIN, args, folder);
     EXPECT_EQ(run.exitCode, 0);
-    const std::vector<std::string> out = lines(run.out);
+    const std::vector<std::string> out = splitLines(run.out);
     ASSERT_EQ(out.size(), 7u) << run.out;
     EXPECT_EQ(out[0].rfind("hn=1.99803930", 0), 0u);
     EXPECT_EQ(out[1].rfind("hgr=1.04787882", 0), 0u);
@@ -166,7 +153,7 @@ TEST_F(PelvarinConsole, SummaryAfterTheCommand) {
     args[5] = "Iso=0.05";
     args.push_back("--summary");
     const ProgramRun steep = runProgram(PELVARIN, args, folder);
-    const std::vector<std::string> steepOut = lines(steep.out);
+    const std::vector<std::string> steepOut = splitLines(steep.out);
     ASSERT_EQ(steepOut.size(), 11u) << steep.out;
     EXPECT_EQ(steepOut[3], "profile=S1");
     EXPECT_EQ(steepOut[6], "warning=Wechselsprung am oberen Ende der Stauweite");
@@ -187,7 +174,7 @@ TEST_F(PelvarinConsole, CsvOfTheMarchAgreesWithTheReportRows) {
     args.insert(args.begin(), {"--csv", "march.csv"});
     const ProgramRun run = runProgram(PELVARIN, args, folder);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::vector<std::string> csv = lines(readFile(folder + "/march.csv"));
+    const std::vector<std::string> csv = splitLines(readFile(folder + "/march.csv"));
     ASSERT_EQ(csv.size(), 1u + 14999u);
     EXPECT_EQ(csv[0], "x[m],h[m],wsp[m],zs[m],A[m2],v[m/s],hE[m]");
     const std::string report = readFile(folder + "/csv.txt");
@@ -242,7 +229,7 @@ TEST_F(PelvarinConsole, AFailedOutputLeavesNoFileBehind) {
     args[3] = "profile2.svg";
     args.back() = "file=Bericht2";
     EXPECT_EQ(runProgram(PELVARIN, args, folder).exitCode, 0);
-    EXPECT_EQ(lines(readFile(folder + "/march2.csv")).size(), 1u + 14999u);
+    EXPECT_EQ(splitLines(readFile(folder + "/march2.csv")).size(), 1u + 14999u);
 }
 
 TEST_F(PelvarinConsole, OutputsAreTestedBeforeAnythingIsComputedOrWritten) {
@@ -289,7 +276,7 @@ namespace {
 
 std::map<std::string, std::string> summaryOf(const std::string& out) {
     std::map<std::string, std::string> values;
-    for (const std::string& line : lines(out)) values[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+    for (const std::string& line : splitLines(out)) values[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
     return values;
 }
 
@@ -332,7 +319,7 @@ TEST_F(PelvarinConsole, SummaryAndCsvOfEveryDirection) {
             EXPECT_EQ(summary["jump"], c.jump);
             EXPECT_EQ(std::abs(std::atoi(c.jump)), last);
         }
-        const std::vector<std::string> csv = lines(readFile(folder + "/" + csvName));
+        const std::vector<std::string> csv = splitLines(readFile(folder + "/" + csvName));
         ASSERT_EQ(csv.size(), 1u + 14999u);
         for (int j = 0; j < 14999; ++j) {
             const std::vector<double> v = csvNumbers(csv[1 + j]);

@@ -12,15 +12,6 @@ namespace {
 
 const std::string QUOSTEL = QUOSTEL_PATH;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        out.push_back(text.substr(start, end - start));
-    }
-    return out;
-}
-
 TEST(QuostelConsole, MildExample) {
     const ProgramRun run = runProgram(QUOSTEL, {"bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30", "h=1"});
     EXPECT_EQ(run.exitCode, 0);
@@ -161,7 +152,7 @@ TEST(QuostelConsole, RatingTable) {
     const ProgramRun shallow =
         runProgram(QUOSTEL, {"--table", "h=0.001:0.003:0.001", "bso=2", "Iso=1e-3", "kst=30"});
     EXPECT_EQ(shallow.exitCode, 0);
-    EXPECT_EQ(lines(shallow.out).size(), 4u);
+    EXPECT_EQ(splitLines(shallow.out).size(), 4u);
     EXPECT_EQ(shallow.err, "Achtung!: Kritische Tiefe ausserhalb 0.05 bis 70 m: hgr, hEm und Fr nicht aussagekraeftig\n");
     EXPECT_EQ(run.err, "");
 }
@@ -267,7 +258,7 @@ TEST(QuostelConsole, OptionsThatMakeNoSenseAreUsageErrors) {
 TEST(QuostelConsole, ExtraResultsAndTheirColumns) {
     const ProgramRun run = runProgram(QUOSTEL, {"--extra", "bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30", "h=1"});
     EXPECT_EQ(run.exitCode, 0);
-    const std::vector<std::string> out = lines(run.out);
+    const std::vector<std::string> out = splitLines(run.out);
     ASSERT_EQ(out.size(), 18u);
     EXPECT_EQ(out[10], "hp=1.05");
     const std::vector<std::string> names = {"B", "D", "FrD", "Ic", "tau", "F", "hs"};
@@ -284,7 +275,7 @@ TEST(QuostelConsole, ExtraResultsAndTheirColumns) {
     const ProgramRun table =
         runProgram(QUOSTEL, {"--table", "h=0.01:1:0.33", "--extra", "bso=1", "Iso=1e-3", "kst=30"});
     EXPECT_EQ(table.exitCode, 0);
-    const std::vector<std::string> rows = lines(table.out);
+    const std::vector<std::string> rows = splitLines(table.out);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0], "h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp,B,D,FrD,Ic,tau,F,hs");
     for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 18) << row;

@@ -12,6 +12,16 @@
 
 namespace {
 
+// Narrows [lo, hi], across which f changes sign, to the two neighbouring
+// doubles between which it does.
+template <class F>
+void narrowToNeighbours(const F& f, double& lo, double& hi) {
+    const bool loPositive = f(lo) > 0.0;
+    for (double mid = lo + (hi - lo) / 2; mid != lo && mid != hi; mid = lo + (hi - lo) / 2) {
+        ((f(mid) > 0.0) == loPositive ? lo : hi) = mid;
+    }
+}
+
 TEST(StandardStep, WorkedMarchFallsTowardsNormalDepth) {
     // bso 2, m = n = 1.5, Q 10, kst 30, Iso 1e-3, beta 1, l 100, from 3 m.
     double h = 3.0;
@@ -236,15 +246,7 @@ TEST(StandardStep, TheExactResidualDecidesNextToARoot) {
         double lo = solveDepthBisection(exact, 0.6 * c.hKnown, 3.0 * c.hKnown);
         double hi = lo + 2e-7;
         ASSERT_NE(exact(lo) > 0.0, exact(hi) > 0.0);
-        for (;;) {
-            const double mid = lo + (hi - lo) / 2;
-            if (mid == lo || mid == hi) break;
-            if ((exact(mid) > 0.0) == (exact(lo) > 0.0)) {
-                lo = mid;
-            } else {
-                hi = mid;
-            }
-        }
+        narrowToNeighbours(exact, lo, hi);
         for (double h : {lo, hi, std::nextafter(lo, 0.0), std::nextafter(hi, 10.0)}) {
             EXPECT_EQ(forSign(h), exact(h)) << h;
         }
@@ -283,9 +285,7 @@ TEST(StandardStep, RoundingsOfTheSumsDecideNextToARootOfATinyLoss) {
         double lo = nextProfileDepth(c.hKnown, c.beta, c.bso, c.m, c.n, c.Q, c.l, c.kst, c.Iso);
         double hi = lo + 2e-7;
         ASSERT_NE(exact(lo) > 0.0, exact(hi) > 0.0);
-        for (double mid = lo + (hi - lo) / 2; mid != lo && mid != hi; mid = lo + (hi - lo) / 2) {
-            ((exact(mid) > 0.0) == (exact(lo) > 0.0) ? lo : hi) = mid;
-        }
+        narrowToNeighbours(exact, lo, hi);
         double h = lo;
         for (int i = 0; i < 500; ++i) h = std::nextafter(h, 0.0);
         for (int i = 0; i < 1000; ++i, h = std::nextafter(h, 10.0)) {
@@ -318,9 +318,7 @@ TEST(StandardStep, RoundingsOfTheSumsOnRandomTrickles) {
         double lo = nextProfileDepth(hK, beta, bso, m, n, Q, l, kst, Iso);
         double hi = lo + 2e-7;
         if ((exact(lo) > 0.0) == (exact(hi) > 0.0)) continue;  // no root in the bracket
-        for (double mid = lo + (hi - lo) / 2; mid != lo && mid != hi; mid = lo + (hi - lo) / 2) {
-            ((exact(mid) > 0.0) == (exact(lo) > 0.0) ? lo : hi) = mid;
-        }
+        narrowToNeighbours(exact, lo, hi);
         double h = lo;
         for (int i = 0; i < 300; ++i) h = std::nextafter(h, 0.0);
         for (int i = 0; i < 600; ++i, h = std::nextafter(h, 1e9)) {
