@@ -115,10 +115,6 @@ void showResults(DialogPort& dialog, FieldReader& reader, const UniformFlowInput
     if (!criticalDepthInBracket(in.section, r.Q)) reader.warn(WARN_HGR_OUTSIDE);
 }
 
-}  // namespace
-
-namespace {
-
 // The fields a command leaves out: those of its unknown.
 struct LeftOut {
     bool bso, m, n, kst, Iso, h;
