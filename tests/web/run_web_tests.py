@@ -121,18 +121,26 @@ class Browser:
         links[0].click()
         # The browser may change characters that file names should not
         # hold ("?" becomes "_"): whatever arrives is the download, once no
-        # part of it is pending and its size has stopped changing.
-        sizes = []
+        # part of it is pending and its size has stopped changing. Chromium
+        # writes it first under a hidden temporary name (or NAME.crdownload)
+        # and renames it when complete, so a file listed may be gone a
+        # moment later.
+        seen = []
 
         def arrived():
-            files = os.listdir(self.downloads)
+            files = [f for f in os.listdir(self.downloads) if not f.startswith('.org.chromium.')]
             if len(files) != 1 or files[0].endswith('.crdownload'):
-                sizes.clear()
+                seen.clear()
                 return False
-            sizes.append(os.path.getsize(os.path.join(self.downloads, files[0])))
-            return len(sizes) >= 5 and len(set(sizes[-5:])) == 1 and sizes[-1] > 0
+            try:
+                size = os.path.getsize(os.path.join(self.downloads, files[0]))
+            except FileNotFoundError:
+                seen.clear()
+                return False
+            seen.append((files[0], size))
+            return len(seen) >= 5 and len(set(seen[-5:])) == 1 and size > 0
         self.wait(lambda: arrived() or time.sleep(0.05))
-        with open(os.path.join(self.downloads, os.listdir(self.downloads)[0]), 'rb') as f:
+        with open(os.path.join(self.downloads, seen[-1][0]), 'rb') as f:
             return f.read()
 
 
