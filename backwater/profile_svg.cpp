@@ -74,6 +74,22 @@ private:
 constexpr const char* LABEL = "font-family:sans-serif;font-size:13px;fill:#222";
 constexpr const char* SMALL = "font-family:sans-serif;font-size:11px;fill:#333";
 
+// The lines of the section, in the order of the legend. Each is drawn and
+// named in the legend from its one entry here, so that a line and its key
+// cannot differ; the class lets a script find the line in the picture.
+enum SectionLine { BED, WATER, NORMAL, CRITICAL };
+struct LineStyle {
+    const char* name;    // class of the polyline
+    const char* legend;  // its text in the legend
+    const char* stroke;  // its style
+};
+constexpr LineStyle LINE_STYLES[] = {
+    {"bed", "Sohle", "stroke:#8b5a2b;stroke-width:2.5"},
+    {"water", "Wasserspiegel", "stroke:#1f5fbf;stroke-width:2.5"},
+    {"normal", "Normalwasserspiegel (hn)", "stroke:#2e8b57;stroke-width:1.5;stroke-dasharray:8 5"},
+    {"critical", "Grenztiefe (hgr)", "stroke:#c0392b;stroke-width:1.5;stroke-dasharray:3 4"},
+};
+
 }  // namespace
 
 void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
@@ -192,18 +208,19 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     const double xEnd = xEndStation;
     // Into the plot box; a NaN, from inputs at the limits of a double, to its bottom.
     auto clampY = [&](double y) { return !(y <= PLOT_BOTTOM) ? PLOT_BOTTOM : y < PLOT_TOP ? PLOT_TOP : y; };
-    auto straight = [&](const char* name, double offset, const char* style) {
+    // The bed and the lines parallel to it at a depth of `offset` above it.
+    auto straight = [&](SectionLine line, double offset) {
         if (!std::isfinite(offset)) return;
-        p.beginPolyline(name, style);
+        p.beginPolyline(LINE_STYLES[line].name, LINE_STYLES[line].stroke);
         p.point(X(0.0), clampY(Y(bedAt(0.0) + offset)));
         p.point(X(xEnd), clampY(Y(bedAt(xEnd) + offset)));
         p.endPolyline();
     };
-    straight("bed", 0.0, "stroke:#8b5a2b;stroke-width:2.5");
-    straight("normal", r.hn, "stroke:#2e8b57;stroke-width:1.5;stroke-dasharray:8 5");
-    straight("critical", r.hgr, "stroke:#c0392b;stroke-width:1.5;stroke-dasharray:3 4");
+    straight(BED, 0.0);
+    straight(NORMAL, r.hn);
+    straight(CRITICAL, r.hgr);
     const int every = xEndStation / 1500 + 1;
-    p.beginPolyline("water", "stroke:#1f5fbf;stroke-width:2.5");
+    p.beginPolyline(LINE_STYLES[WATER].name, LINE_STYLES[WATER].stroke);
     for (int j = 0; j <= xEndStation; ++j) {
         // Every few stations, and both next to a jump, so that it shows as a step.
         const bool besideJump = r.jump.located && (j == r.jump.station || j == r.jump.station + 1);
@@ -213,22 +230,13 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     }
     p.endPolyline();
 
-    // The legend, below the axis name.
-    const struct {
-        const char* name;
-        const char* style;
-    } legend[] = {
-        {"Sohle", "stroke:#8b5a2b;stroke-width:2.5"},
-        {"Wasserspiegel", "stroke:#1f5fbf;stroke-width:2.5"},
-        {"Normalwasserspiegel (hn)", "stroke:#2e8b57;stroke-width:1.5;stroke-dasharray:8 5"},
-        {"Grenztiefe (hgr)", "stroke:#c0392b;stroke-width:1.5;stroke-dasharray:3 4"},
-    };
+    // The legend, below the axis name: a piece of each line and its name.
     double legendX = PLOT_LEFT;
     const double legendY = SVG_HEIGHT - 22;
-    for (const auto& entry : legend) {
-        p.line(legendX, legendY - 4, legendX + 28, legendY - 4, entry.style);
-        p.text(legendX + 34, legendY, "start", SMALL, entry.name);
-        legendX += 58 + 6.2 * static_cast<double>(std::strlen(entry.name));
+    for (const LineStyle& entry : LINE_STYLES) {
+        p.line(legendX, legendY - 4, legendX + 28, legendY - 4, entry.stroke);
+        p.text(legendX + 34, legendY, "start", SMALL, entry.legend);
+        legendX += 58 + 6.2 * static_cast<double>(std::strlen(entry.legend));
     }
 
     // The control profile, the jump and the end of the length.
