@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks Pelvarin's --svg pictures with an XML parser: well-formed SVG, every
 line of the section inside the plot box, the axes named, round tick values,
-and a title that names the profile type and the length.
+a title that names the profile type and the length, and the jump line where
+the summary puts the jump, from its depth before to its depth after.
 
 usage: check_profile_svg.py PELVARIN [OUTPUT_FOLDER]
 
@@ -58,7 +59,68 @@ def is_round(step):
     return any(abs(mantissa - m) < 1e-9 for m in (1, 2, 5, 10))
 
 
-def check_picture(path, title, checks, name, extreme=False, jump=False, downstream=False):
+def points_of(line):
+    return [tuple(map(float, p.split(','))) for p in line.get('points').split()]
+
+
+def tick_map(root, axis):
+    """The picture's coordinate of the value v along an axis, from its first
+    and last tick labels: (first coordinate, coordinate per unit, first value).
+    Both ends of the x axis put the label at the tick itself; the y labels sit
+    a fixed offset below their ticks, which leaves their spacing alone."""
+    ticks = [(float(e.get(axis)), float(''.join(e.itertext()))) for e in root.iter(SVG + 'text')
+             if e.get('class') == 'tick-' + axis]
+    (p0, v0), (p1, v1) = ticks[0], ticks[-1]
+    return p0, (p1 - p0) / (v1 - v0), v0
+
+
+def check_jump(root, summary, checks, name):
+    """The jump line stands halfway between the last station before the jump
+    and the next, and spans from the depth before the jump (jump_h1) to its
+    sequent depth (jump_h2), both measured above the bed there; the water
+    line steps between those two stations."""
+    jumps = [e for e in root.iter(SVG + 'line') if e.get('class') == 'jump']
+    if len(jumps) != 1:
+        return
+    checks.expect(name + ' summary tells the jump', all(k in summary for k in ('jump', 'jump_h1', 'jump_h2')), True)
+    if 'jump' not in summary:
+        return
+    x1, y1, x2, y2 = (float(jumps[0].get(a)) for a in ('x1', 'y1', 'x2', 'y2'))
+    station = abs(int(summary['jump']))
+    h1, h2 = float(summary['jump_h1']), float(summary['jump_h2'])
+    xp0, x_per_m, xv0 = tick_map(root, 'x')
+    _, y_per_m, _ = tick_map(root, 'y')  # negative: levels rise up the picture
+    checks.expect(name + ' jump line vertical', x1, x2)
+    # Coordinates carry two decimals: a hundredth of a pixel, and a little.
+    at = xv0 + (x1 - xp0) / x_per_m
+    checks.expect(name + ' jump station', abs(at - (station + 0.5)) <= 0.02 / abs(x_per_m), True)
+    # The bed is a straight line: its level at the jump, in the picture.
+    lines = {e.get('class'): e for e in root.iter(SVG + 'polyline')}
+    (bx0, by0), (bx1, by1) = points_of(lines['bed'])[:2]
+    bed_y = by0 + (by1 - by0) * (x1 - bx0) / (bx1 - bx0)
+    # Each end at its depth above the bed, an end beyond the plot box at its
+    # edge, as every line of the section.
+    box = [e for e in root.iter(SVG + 'rect') if e.get('id') == 'plot'][0]
+    top, bottom = float(box.get('y')), float(box.get('y')) + float(box.get('height'))
+    expected = sorted(min(max(bed_y + h * y_per_m, top), bottom) for h in (h1, h2))
+    drawn = sorted([y1, y2])
+    checks.expect(name + ' jump from h1 to h2 above the bed',
+                  all(abs(d - e) <= 0.03 for d, e in zip(drawn, expected)), True)
+    # The water line: its points at the two stations beside the jump lie
+    # either side of it, at depths close to the jump's ends.
+    water = points_of(lines['water'])
+    beside = [i for i in range(len(water) - 1) if water[i][0] < x1 < water[i + 1][0]]
+    checks.expect(name + ' water line steps at the jump', len(beside), 1)
+    if len(beside) == 1:
+        a, b = water[beside[0]], water[beside[0] + 1]
+        checks.expect(name + ' water line beside the jump, stations',
+                      [round(xv0 + (p[0] - xp0) / x_per_m, 6) for p in (a, b)], [station, station + 1])
+        ends = sorted([y1, y2], key=lambda y: abs(y - a[1]))
+        checks.expect(name + ' water line meets the jump on both sides',
+                      abs(a[1] - ends[0]) <= 0.2 * abs(y2 - y1) and abs(b[1] - ends[1]) <= 0.2 * abs(y2 - y1), True)
+
+
+def check_picture(path, title, checks, name, extreme=False, jump=False, downstream=False, summary=None):
     try:
         root = ET.parse(path).getroot()
     except ET.ParseError as error:
@@ -91,6 +153,8 @@ def check_picture(path, title, checks, name, extreme=False, jump=False, downstre
     jumps = [e for e in root.iter(SVG + 'line') if e.get('class') == 'jump']
     if not extreme:
         checks.expect(name + ' jump drawn', (len(jumps), 'Wechselsprung' in texts), (1, True) if jump else (0, False))
+        if jump and summary is not None:
+            check_jump(root, summary, checks, name)
     checks.expect(name + ' control profile named', 'Kontrollprofil' in texts, True)
     for axis in ('x', 'y'):
         ticks = [float(''.join(e.itertext())) for e in root.iter(SVG + 'text') if e.get('class') == 'tick-' + axis]
@@ -130,8 +194,10 @@ def main():
             checks.expect(name + ' exit status', result.returncode, 0)
             path = os.path.join(folder, name + '.svg')
             checks.expect(name + ' picture written', os.path.exists(path), True)
+            summary = dict(line.split('=', 1) for line in result.stdout.decode().splitlines() if '=' in line)
             if os.path.exists(path):
-                check_picture(path, title, checks, name, jump=name in JUMPS, downstream=name in DOWNSTREAM)
+                check_picture(path, title, checks, name, jump=name in JUMPS, downstream=name in DOWNSTREAM,
+                              summary=summary)
         for name, fields in EXTREMES:
             result = run(pelvarin, fields, folder, name.replace(' ', '-'))
             checks.expect(name + ' exit status', result.returncode, 0)
