@@ -26,8 +26,10 @@
 #define IDC_K 1015
 #define IDC_HP 1016
 
-/* console only: a given discharge, from which an unknown is found, and the
-   results beyond the window's eleven (--extra) */
+/* Beyond the window's controls: a given discharge, from which an unknown is
+   found (console only), and the results beyond the window's eleven, which
+   the console prints with --extra and the web page shows in fields of their
+   own */
 #define IDC_Q_GIVEN 1100
 #define IDC_B 1101
 #define IDC_D 1102
@@ -45,7 +47,7 @@
 #include "dialog/field_table.h"
 
 /* Inputs in the order of the console program's usage text, then results,
-   then the console's given discharge and its results beyond the window's. */
+   then the console's given discharge and the results beyond the window's. */
 inline constexpr Field QUOSTEL_FIELD_LIST[] = {
     {"bso", IDC_BSO, FieldRole::Input},  {"m", IDC_M, FieldRole::Input},      {"n", IDC_N, FieldRole::Input},
     {"Iso", IDC_ISO, FieldRole::Input},  {"kst", IDC_KST, FieldRole::Input},  {"h", IDC_H, FieldRole::Input},
