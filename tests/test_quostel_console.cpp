@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
+#include "calculator/uniform_flow.h"
 #include "tests/run_program.h"
 #include "tests/temp_folder.h"
 
@@ -135,6 +137,31 @@ TEST(QuostelConsole, RatingTable) {
     EXPECT_EQ(rows[3].rfind("1,3.5,", 0), 0u);  // the row of h 1: A 3.5
     EXPECT_EQ(rows[7].rfind("2,10,", 0), 0u);
 
+    // The last row is TO itself where the steps land on it up to their
+    // rounding: 0.1 + 2 * 0.1 lies a little above 0.3, and the row is that
+    // of the table of 0.3 alone.
+    const struct {
+        const char* range;
+        const char* lastAlone;  // a table of the last depth alone
+        std::vector<std::string> depths;
+    } ranges[] = {
+        {"h=0.5:2:0.25", "h=2:2:1", {"0.5", "0.75", "1", "1.25", "1.5", "1.75", "2"}},
+        {"h=0.1:0.3:0.1", "h=0.3:0.3:1", {"0.1", "0.2", "0.3"}},
+    };
+    for (const auto& c : ranges) {
+        SCOPED_TRACE(c.range);
+        const std::vector<std::string> table =
+            splitLines(runProgram(QUOSTEL, {"--table", c.range, "bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30"}).out);
+        ASSERT_EQ(table.size(), 1u + c.depths.size());
+        for (std::size_t i = 0; i < c.depths.size(); ++i) {
+            EXPECT_EQ(table[1 + i].substr(0, table[1 + i].find(',')), c.depths[i]);
+        }
+        const std::vector<std::string> alone =
+            splitLines(runProgram(QUOSTEL, {"--table", c.lastAlone, "bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30"}).out);
+        ASSERT_EQ(alone.size(), 2u);
+        EXPECT_EQ(table.back(), alone[1]);
+    }
+
     for (const char* range : {"h=0:1:0.1", "h=1:0.5:0.1", "h=1:2:0", "h=1:2:-1", "h=1:1001:1", "h=0.001:1000:0.001",
                               "h=1:2", "x=1:2:0.5", "h=a:2:1", "h=1:2:0.5x",
                               "h=1:1.0000000000000002:1e-20"}) {  // the step does not deepen the rows
@@ -230,6 +257,37 @@ TEST(QuostelConsole, SolvedValuesOutsideTheirFieldOrNone) {
         if (c.exitCode != 0) {
             EXPECT_EQ(run.out, "");
         }
+    }
+}
+
+// A discharge exactly at the bed slope where the steep-slope formula begins:
+// where that formula gives more than the Strickler velocity's limit (a small
+// hydraulic radius), the discharge of 0.05 itself is carried by 0.05 itself;
+// the Strickler velocity's limit is reached by no slope.
+TEST(QuostelConsole, SolvedSlopeAtTheSteepSlopeLimit) {
+    const UniformFlowInput channel{{1.0, 0.0, 0.0}, STEEP_SLOPE_LIMIT, 30.0, 0.2};
+    auto text = [](double value) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.17g", value);  // reads back to the same double
+        return std::string(digits);
+    };
+    const struct {
+        const char* name;
+        double Q;
+        int exitCode;
+        std::string first;  // the first line of the output
+        const char* err;
+    } cases[] = {
+        {"steep start", uniformDischarge(channel, 0.2), 0, "Iso=" + text(STEEP_SLOPE_LIMIT), ""},
+        {"mild end", mildSlopeDischarge(channel, 0.2), 1, "", "Achtung!: Kein Wert von Iso liefert Q\n"},
+    };
+    ASSERT_LT(cases[1].Q, cases[0].Q);  // the discharge jumps up at the limit
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = runProgram(QUOSTEL, {"--solve", "Iso", "bso=1", "kst=30", "h=0.2", "Q=" + text(c.Q)});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.first);
     }
 }
 
