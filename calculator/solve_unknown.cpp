@@ -48,8 +48,10 @@ Solution solveSlope(const UniformFlowInput& in, double Q) {
     const double steepStart = uniformDischarge(atLimit, in.h);
     const double steepEnd = dischargeAt(in, UnknownInput::Slope, ISO_MAX);
     if (Q < mildEnd) return search(in, UnknownInput::Slope, Q, 0.0, STEEP_SLOPE_LIMIT);
+    // No mild slope carries Q: the steep side does, or Q lies above both
+    // sides, or in the jump between them.
     if (Q >= steepStart && Q <= steepEnd) return search(in, UnknownInput::Slope, Q, STEEP_SLOPE_LIMIT, ISO_MAX);
-    if (Q > steepEnd && Q >= mildEnd) return {SolveOutcome::AboveRange, 0.0};
+    if (Q > steepEnd) return {SolveOutcome::AboveRange, 0.0};
     return {SolveOutcome::NoValue, 0.0};
 }
 

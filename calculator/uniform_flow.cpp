@@ -1,6 +1,5 @@
 #include "calculator/uniform_flow.h"
 
-#include "core/bisection.h"
 #include "core/depth_solvers.h"
 #include "core/portable_pow.h"
 #include "core/portable_trig.h"
@@ -30,11 +29,6 @@ double uniformDischarge(const UniformFlowInput& channel, double h) {
 
 double mildSlopeDischarge(const UniformFlowInput& channel, double h) {
     return mildSlopeVelocity(channel, hydraulicRadius(channel.section, h)) * wettedArea(channel.section, h);
-}
-
-double depthForDischarge(const UniformFlowInput& channel, double Q) {
-    return solveRelativeBisection([&](double h) { return uniformDischarge(channel, h) - Q; }, 0.0,
-                                  DEPTH_FOR_DISCHARGE_MAX);
 }
 
 UniformFlowResult computeUniformFlow(const UniformFlowInput& in) {

@@ -48,12 +48,5 @@ double uniformDischarge(const UniformFlowInput& channel, double h);
 double mildSlopeDischarge(const UniformFlowInput& channel, double h);
 
 // Upper end of the depth searched for a given discharge [m]: the largest
-// depth the command accepts.
+// depth the command accepts (solve_unknown.h finds the depth).
 constexpr double DEPTH_FOR_DISCHARGE_MAX = 1000.0;
-
-// The depth at which uniformDischarge gives Q: bisection on
-// [0, DEPTH_FOR_DISCHARGE_MAX] (solveRelativeBisection), approached from
-// below, as the discharge grows with the depth: the result lies less than
-// 1e-7 m, and less than 1e-7 of itself, below the root. Expects
-// 0 < Q <= uniformDischarge(channel, DEPTH_FOR_DISCHARGE_MAX).
-double depthForDischarge(const UniformFlowInput& channel, double Q);

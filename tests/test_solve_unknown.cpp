@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "calculator/extra_results.h"
@@ -48,6 +49,39 @@ TEST(SolveUnknown, EveryUnknownRoundTripsToTheDischarge) {
     EXPECT_GT(found, 150);
 }
 
+// The depth of a given discharge lies less than the bisection's width below
+// the depth whose discharge is Q: the discharge grows with the depth. Depths
+// far below a millimetre are found to a ten-millionth of themselves, not of
+// a metre.
+TEST(SolveUnknown, TheDepthCarriesTheDischargeDownToAFilm) {
+    const struct {
+        const char* name;
+        UniformFlowInput channel;
+        double Q;
+    } cases[] = {
+        {"mild trapezoid", {{2.0, 1.5, 1.5}, 1e-3, 30.0, 0.0}, 2.4256},
+        {"steep slope", {{2.0, 1.5, 1.5}, 0.07, 30.0, 0.0}, 28.4},
+        {"rectangle, small discharge", {{1.0, 0.0, 0.0}, 1e-3, 30.0, 0.0}, 4.3e-4},
+        {"wide, large discharge", {{5000.0, 0.0, 0.0}, 0.01, 40.0, 0.0}, 2e6},
+        {"a trickle", {{2.0, 1.5, 1.5}, 1e-3, 30.0, 0.0}, 1e-12},
+        {"a drop", {{2.0, 1.5, 1.5}, 1e-3, 30.0, 0.0}, 1e-11},
+        {"a film", {{0.5, 0.0, 0.0}, 0.05, 60.0, 0.0}, 1e-200},
+        {"triangle, tiny", {{1e-6, 1.0, 1.0}, 1e-3, 30.0, 0.0}, 1e-20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Solution s = solveForDischarge(c.channel, UnknownInput::Depth, c.Q);
+        ASSERT_EQ(s.outcome, SolveOutcome::Found);
+        const double h = s.value;
+        EXPECT_LE(uniformDischarge(c.channel, h), c.Q);
+        EXPECT_GE(uniformDischarge(c.channel, h + 1e-7 * std::min(1.0, h)), c.Q);
+        // the discharge of computeUniformFlow at that depth, to the bit
+        UniformFlowInput in = c.channel;
+        in.h = h;
+        EXPECT_EQ(computeUniformFlow(in).Q, uniformDischarge(c.channel, h));
+    }
+}
+
 TEST(SolveUnknown, BeyondTheFieldsRangeOrInTheJump) {
     const UniformFlowInput mild{{2.0, 1.5, 1.5}, 1e-3, 30.0, 1.0};
     const double Q = uniformDischarge(mild, 1.0);
@@ -72,6 +106,12 @@ TEST(SolveUnknown, BeyondTheFieldsRangeOrInTheJump) {
     const Solution steep = solveForDischarge(small, UnknownInput::Slope, above * 1.01);
     ASSERT_EQ(steep.outcome, SolveOutcome::Found);
     EXPECT_GE(steep.value, 0.05);
+    // The discharge of the limit itself is carried by the limit itself,
+    // where the steep-slope formula begins; the mild one's end carries none.
+    const Solution atLimit = solveForDischarge(small, UnknownInput::Slope, above);
+    ASSERT_EQ(atLimit.outcome, SolveOutcome::Found);
+    EXPECT_EQ(atLimit.value, 0.05);
+    EXPECT_EQ(solveForDischarge(small, UnknownInput::Slope, below).outcome, SolveOutcome::NoValue);
     // At a large one the jump goes down: a discharge between the two is
     // carried on both sides, and the mild slope is taken.
     const UniformFlowInput wide{{200.0, 0.0, 0.0}, 0.05, 30.0, 40.0};

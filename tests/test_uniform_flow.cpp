@@ -87,38 +87,3 @@ TEST(UniformFlow, ExchangingTheBanksChangesNothing) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(UniformFlow, DepthForDischargeCarriesTheDischarge) {
-    // The depth lies less than the bisection's tolerance below the depth
-    // whose discharge is Q: the discharge grows with the depth.
-    const struct {
-        const char* name;
-        UniformFlowInput channel;
-        double Q;
-    } cases[] = {
-        {"mild trapezoid", {{2.0, 1.5, 1.5}, 1e-3, 30.0, 0.0}, 2.4256},
-        {"steep slope", {{2.0, 1.5, 1.5}, 0.07, 30.0, 0.0}, 28.4},
-        {"rectangle, small discharge", {{1.0, 0.0, 0.0}, 1e-3, 30.0, 0.0}, 4.3e-4},
-        {"wide, large discharge", {{5000.0, 0.0, 0.0}, 0.01, 40.0, 0.0}, 2e6},
-        // Depths far below a millimetre: found to a ten-millionth of
-        // themselves, not of a metre.
-        {"a trickle", {{2.0, 1.5, 1.5}, 1e-3, 30.0, 0.0}, 1e-12},
-        {"a drop", {{2.0, 1.5, 1.5}, 1e-3, 30.0, 0.0}, 1e-11},
-        {"a film", {{0.5, 0.0, 0.0}, 0.05, 60.0, 0.0}, 1e-200},
-        {"triangle, tiny", {{1e-6, 1.0, 1.0}, 1e-3, 30.0, 0.0}, 1e-20},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const double h = depthForDischarge(c.channel, c.Q);
-        EXPECT_LE(uniformDischarge(c.channel, h), c.Q);
-        EXPECT_GE(uniformDischarge(c.channel, h + 1e-7 * std::min(1.0, h)), c.Q);
-        // the discharge of computeUniformFlow at that depth, to the bit
-        UniformFlowInput in = c.channel;
-        in.h = h;
-        EXPECT_EQ(computeUniformFlow(in).Q, uniformDischarge(c.channel, h));
-    }
-}
-
-}  // namespace
