@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "core/bisection.h"
@@ -145,9 +146,36 @@ TEST(DepthSolvers, NormalDepthMatchesAnIndependentRoot) {
     }
 }
 
+// The worked channel (bso 2 m, m = n = 1.5, Q 10 m^3/s, kst 30, Iso 1e-3)
+// by round trip through the relations each depth must satisfy, written out
+// anew with the exact fractions 2/3 and 1/3: the Strickler discharge
+// kst A R^(2/3) Iso^0.5 at hn is Q, and Q^2 B = g A^3 at hgr. Each solver
+// returns the lower end of its last bracket, so the root lies above the
+// depth by less than the bisection's 1e-7 m; the exponents the code writes
+// with a fixed number of decimals move the root by less than 1e-10 m.
 TEST(DepthSolvers, WorkedChannel) {
-    EXPECT_NEAR(criticalDepth(2, 1.5, 1.5, 10), 1.05, 0.01);
-    EXPECT_NEAR(normalDepth(10, 30, 2, 1.5, 1.5, 1e-3), 2.00, 0.01);
+    const double bso = 2, m = 1.5, n = 1.5, Q = 10, kst = 30, Iso = 1e-3, g = 9.81;
+    auto area = [&](double h) { return bso * h + (m + n) / 2 * h * h; };
+    auto perimeter = [&](double h) { return bso + (std::sqrt(1 + m * m) + std::sqrt(1 + n * n)) * h; };
+    auto topWidth = [&](double h) { return bso + (m + n) * h; };
+    // Both positive below their root and negative above it.
+    auto normalExcess = [&](double h) {
+        return Q - kst * area(h) * std::pow(area(h) / perimeter(h), 2.0 / 3.0) * std::sqrt(Iso);
+    };
+    auto criticalExcess = [&](double h) { return Q * Q * topWidth(h) - g * std::pow(area(h), 3); };
+    const struct {
+        const char* name;
+        double depth;
+        std::function<double(double)> excess;
+    } cases[] = {
+        {"hn", normalDepth(Q, kst, bso, m, n, Iso), normalExcess},
+        {"hgr", criticalDepth(bso, m, n, Q), criticalExcess},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GT(c.excess(c.depth - 1e-10), 0.0);
+        EXPECT_LT(c.excess(c.depth + 1.01e-7), 0.0);
+    }
 }
 
 TEST(DepthSolvers, DepthsOutsideTheBracketGiveItsUpperEnd) {
