@@ -73,13 +73,43 @@ TEST(StandardStep, NoDischargeLowersTheDepthByTheBedRise) {
 }
 
 TEST(StandardStep, BetaZeroDropsTheVelocityHeads) {
-    // residual = hKnown + hf - l Iso - h, hf from the mean section
-    const double hK = 1.5, h = 1.3, bso = 2, m = 1.5, n = 1.5, Q = 6, l = 80, kst = 30, Iso = 1e-3;
-    const double AK = (m + n) / 2 * hK * hK + bso * hK, AT = (m + n) / 2 * h * h + bso * h;
-    const double UK = bso + 2 * std::sqrt(1 + m * m) * hK, UT = bso + 2 * std::sqrt(1 + m * m) * h;
-    const double vm = Q / ((AK + AT) / 2), Rm = (AK + AT) / (UK + UT);
-    const double hf = l * vm * vm / (kst * kst * std::pow(Rm, 4.0 / 3));
-    EXPECT_NEAR(stepResidual({{{bso, m, n}, Q, kst, Iso}, 0.0, l}, hK, h), hK + hf - l * Iso - h, 1e-12);
+    // The energy balance written out anew: hKnown + beta (vK^2 - vT^2)/(2g)
+    // + hf - l Iso - h, hf = l vm^2 / (kst^2 Rm^(4/3)) from the mean section.
+    const double bso = 2, m = 1.5, n = 1.5, Q = 6, kst = 30, Iso = 1e-3;
+    auto balance = [&](double beta, double l, double hK, double h) {
+        const double AK = (m + n) / 2 * hK * hK + bso * hK, AT = (m + n) / 2 * h * h + bso * h;
+        const double UK = bso + 2 * std::sqrt(1 + m * m) * hK, UT = bso + 2 * std::sqrt(1 + n * n) * h;
+        const double vK = Q / AK, vT = Q / AT, vm = Q / ((AK + AT) / 2), Rm = (AK + AT) / (UK + UT);
+        const double hf = l * vm * vm / (kst * kst * std::pow(Rm, 4.0 / 3));
+        return hK + beta * (vK * vK - vT * vT) / (2 * 9.81) + hf - l * Iso - h;
+    };
+    const struct {
+        double hKnown, l;
+    } cases[] = {{1.5, 80.0}, {2.5, 200.0}, {1.2, 30.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hKnown " << c.hKnown << " l " << c.l);
+        // The residual with beta 0 has no velocity heads, with beta 1 both.
+        for (double h : {0.7 * c.hKnown, c.hKnown, 1.6 * c.hKnown}) {
+            for (double beta : {0.0, 1.0}) {
+                EXPECT_NEAR(stepResidual({{{bso, m, n}, Q, kst, Iso}, beta, c.l}, c.hKnown, h),
+                            balance(beta, c.l, c.hKnown, h), 1e-12);
+            }
+        }
+        // Without velocity heads the balance falls with h: its one root in
+        // [0.6 hKnown, 3 hKnown], narrowed to neighbouring doubles, is the
+        // step's to the bisection's width (the step returns the lower end).
+        double lo = 0.6 * c.hKnown, hi = 3.0 * c.hKnown;
+        auto withoutHeads = [&](double h) { return balance(0.0, c.l, c.hKnown, h); };
+        ASSERT_GT(withoutHeads(lo), 0.0);
+        ASSERT_LT(withoutHeads(hi), 0.0);
+        narrowToNeighbours(withoutHeads, lo, hi);
+        const double step0 = nextProfileDepth(c.hKnown, 0.0, bso, m, n, Q, c.l, kst, Iso);
+        EXPECT_LE(step0, hi);
+        EXPECT_LT(lo - step0, 1e-7);
+        // The velocity heads move the root by far more than that width.
+        const double step1 = nextProfileDepth(c.hKnown, 1.0, bso, m, n, Q, c.l, kst, Iso);
+        EXPECT_GT(std::fabs(step1 - step0), 1e-4);
+    }
 }
 
 TEST(StandardStep, IsTheBisectionOfTheResidualOverItsBracket) {
