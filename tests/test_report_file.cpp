@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -95,42 +97,83 @@ protected:
     }
 };
 
+// The report of three profiles, byte for byte as its golden file; and line
+// by line what each must hold, so that a golden file written anew
+// (CHANNEL_UPDATE_GOLDEN) cannot take a fault in with it: the inputs and
+// results of the record in their formats and units, the length in ten
+// columns, and each profile row's station (its number times l), depth and
+// level from the record, with the area, perimeter, radius and velocity of
+// that depth computed anew from the section.
 TEST_F(ReportFile, BackwaterWithThreeProfilesLineByLine) {
     Report report;
     const std::string bytes = writeReport(report, folder);
     expectGolden(bytes, "backwater_pa3.txt");
+    const BackwaterInput& in = report.in;
+    const BackwaterResult& r = *report.r;
+    const TrapezoidSection& s = in.section;
+    auto print = [](const char* format, auto... values) {
+        char text[256];
+        std::snprintf(text, sizeof text, format, values...);
+        return std::string(text);
+    };
+    auto row = [&](int i) {
+        const double h = r.profiles.hp[i];
+        const double A = s.bso * h + (s.m + s.n) / 2 * h * h;
+        const double U = s.bso + (std::sqrt(1 + s.m * s.m) + std::sqrt(1 + s.n * s.n)) * h;
+        return print("h%3d: \t%7.1f \t%5.2f \t%7.2f \t%6.1f \t%6.1f \t%6.2f \t%6.3f", i, i * in.l, h,
+                     r.profiles.wsp[i], A, U, A / U, in.Q / A);
+    };
+    const struct {
+        int number;         // counted from 1
+        const char* holds;  // what the line is
+        std::string text;
+    } expected[] = {
+        {1, "heading of the inputs", "Eingegebene Daten: "},
+        {2, "blank", ""},
+        {3, "bso, m, n, Q", print("bso: %.2f[m] \t\tm: %.2f[-] \t\tn: %.2f[-] \t\tQ: %.2f[m^3/s]", s.bso, s.m, s.n, in.Q)},
+        {4, "kst, Iso, beta, l",
+         print("kst: %.2f[m^(1/3)/s] \tIso: %.5f[-] \tbeta: %.3f[-] \t\tl: %.2f[m]", in.kst, in.Iso, in.beta, in.l)},
+        {5, "hu, wsp, Pa", print("hu: %.2f[m] \t\twsp: %.2f[m] \t\tPa: %d[-]", in.hu, in.wsp, in.Pa)},
+        {6, "blank", ""},
+        {7, "heading of the results", "Berechnete Daten: "},
+        {8, "blank", ""},
+        {9, "hn", print("hn: \t %.3f[m]", r.hn)},
+        {10, "An", print("An: \t %.3f[m^2]", r.An)},
+        {11, "Un", print("Un: \t %.3f[m]", r.Un)},
+        {12, "Rn", print("Rn: \t %.3f[m]", r.Rn)},
+        {13, "vn", print("vn: \t %.3f[m/s]", r.vn)},
+        {14, "hEn", print("hEn: \t %.3f[m]", r.hEn)},
+        {15, "hgr", print("hgr: \t %.3f[m]", r.hgr)},
+        {16, "hemin", print("hemin: \t %.3f[m]", r.hemin)},
+        {17, "Fr", print("Fr: \t %.3f[-]", r.Fr)},
+        {18, "blank", ""},
+        {19, "blank", ""},
+        {20, "the length, in ten columns after the space", print("Stauweite: \t %10d[m]", r.length)},
+        {21, "blank", ""},
+        {22, "blank", ""},
+        {23, "heading of the legend", "Erlaeuterungen zu den verwendeten Variablen:"},
+        {24, "legend", "hn: Wassertiefe, An: Benetzte Flaeche, Un: Benetzter Umfang,"},
+        {25, "legend", "Rn: Hydraulischer Radius, vn:Fliessgeschwindigkeit, hEn: Energiehoehe,"},
+        {26, "legend", "hgr: Grenzabflusstiefe, hemin: Mindestenergiehoehe, Fr: Frouds Zahl"},
+        {27, "blank", ""},
+        {28, "names of the columns", "Profil \t dist\t \t hp \t wsp \t\t A \t U \t R \t v"},
+        {29, "blank", ""},
+        {30, "units of the columns", "[-]\t[m]\t\t[m]\t[m]\t\t[m^2]\t[m]\t[m]\t[m/s]"},
+        {31, "blank", ""},
+        {32, "profile 0, at the control profile", row(0)},
+        {33, "profile 1", row(1)},
+        {34, "profile 2", row(2)},
+        {35, "blank", ""},
+        {36, "trailer: program", "Pelvarin 1.0"},
+        {37, "trailer: title", "Stau- und Senkungsweite im prismatischen Trapezgerinne"},
+        {38, "trailer: method, the last line, without a line end", "Wasserspiegellage nach dem Standard-Step-Verfahren"},
+    };
     const std::vector<std::string> lines = splitCrLf(bytes);
-    ASSERT_GE(lines.size(), 36u);
-    auto line = [&](int number) { return lines[static_cast<std::size_t>(number - 1)]; };
-    EXPECT_EQ(line(1), "Eingegebene Daten: ");
-    EXPECT_EQ(line(2), "");
-    EXPECT_EQ(line(3), "bso: 2.00[m] \t\tm: 1.50[-] \t\tn: 1.50[-] \t\tQ: 10.00[m^3/s]");
-    EXPECT_EQ(line(4), "kst: 30.00[m^(1/3)/s] \tIso: 0.00100[-] \tbeta: 1.000[-] \t\tl: 10.00[m]");
-    EXPECT_EQ(line(5), "hu: 3.00[m] \t\twsp: 103.00[m] \t\tPa: 3[-]");
-    EXPECT_EQ(line(6), "");
-    EXPECT_EQ(line(7), "Berechnete Daten: ");
-    EXPECT_EQ(line(8), "");
-    const char* results[] = {"hn: \t 1.998[m]",    "An: \t 9.984[m^2]",  "Un: \t 9.204[m]",
-                             "Rn: \t 1.085[m]",    "vn: \t 1.002[m/s]",  "hEn: \t 2.049[m]",
-                             "hgr: \t 1.048[m]",   "hemin: \t 1.412[m]", "Fr: \t 0.312[-]"};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(line(9 + i), results[i]);
-    EXPECT_EQ(line(18), "");
-    EXPECT_EQ(line(19), "");
-    EXPECT_EQ(line(20), "Stauweite: \t       1234[m]");  // ten columns after the space
-    EXPECT_EQ(line(21), "");
-    EXPECT_EQ(line(22), "");
-    EXPECT_EQ(line(23), "Erlaeuterungen zu den verwendeten Variablen:");
-    EXPECT_EQ(line(27), "");
-    EXPECT_EQ(line(28), "Profil \t dist\t \t hp \t wsp \t\t A \t U \t R \t v");
-    EXPECT_EQ(line(29), "");
-    EXPECT_EQ(line(30), "[-]\t[m]\t\t[m]\t[m]\t\t[m^2]\t[m]\t[m]\t[m/s]");
-    EXPECT_EQ(line(31), "");
-    // A, U, R, v of each row from its depth: 3.00 m gives 19.5, 12.8, 1.52, 0.513
-    EXPECT_EQ(line(32), "h  0: \t    0.0 \t 3.00 \t 103.00 \t  19.5 \t  12.8 \t  1.52 \t 0.513");
-    EXPECT_EQ(line(33).substr(0, 16), "h  1: \t   10.0 \t");
-    EXPECT_EQ(line(34).substr(0, 16), "h  2: \t   20.0 \t");
-    EXPECT_EQ(line(35), "");
-    EXPECT_EQ(line(36), "Pelvarin 1.0");
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (const auto& line : expected) {
+        SCOPED_TRACE(testing::Message() << "line " << line.number << ", " << line.holds);
+        EXPECT_EQ(lines[static_cast<std::size_t>(line.number - 1)], line.text);
+    }
 }
 
 TEST_F(ReportFile, NoLengthLayout) {
