@@ -167,33 +167,45 @@ TEST_F(PelvarinConsole, SummaryAfterTheCommand) {
 
 TEST_F(PelvarinConsole, CsvOfTheMarchAgreesWithTheReportRows) {
     // At a spacing of 1 m the profile table is the 1 m march itself, so the
-    // report's rows print the CSV's values rounded.
-    std::vector<std::string> args = exampleArgs("csv");
-    args[7] = "l=1";
-    args[10] = "Pa=300";
-    args.insert(args.begin(), {"--csv", "march.csv"});
-    const ProgramRun run = runProgram(PELVARIN, args, folder);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::vector<std::string> csv = splitLines(readFile(folder + "/march.csv"));
-    ASSERT_EQ(csv.size(), 1u + 14999u);
-    EXPECT_EQ(csv[0], "x[m],h[m],wsp[m],zs[m],A[m2],v[m/s],hE[m]");
-    const std::string report = readFile(folder + "/csv.txt");
-    for (int i = 0; i < 300; ++i) {
-        SCOPED_TRACE(i);
-        const std::vector<double> v = csvNumbers(csv[1 + i]);
-        ASSERT_EQ(v.size(), 7u);
-        EXPECT_EQ(v[0], i);
-        const std::string row = "\r\nh" + fixed(i, 3, 0) + ": \t" + fixed(v[0], 7, 1) + " \t" + fixed(v[1], 5, 2) +
-                                " \t " + fixed(v[2], 5, 2) + " \t " + fixed(v[4], 5, 1);
-        EXPECT_NE(report.find(row), std::string::npos) << row;
-        EXPECT_NEAR(v[2], v[3] + v[1], 1e-12);                            // water level over the bed
-        EXPECT_NEAR(v[3], 100.0 + i * 0.001, 1e-12);                      // the bed rises by Iso
-        EXPECT_NEAR(v[6], v[2] + v[5] * v[5] / (2 * 9.81), 1e-12);        // energy level, beta 1
-        EXPECT_NEAR(v[5], 10.0 / v[4], 1e-15);
+    // report's rows print the CSV's values rounded. The energy level holds
+    // beta times the velocity head, for beta 1 and for a beta of its own.
+    const struct {
+        const char* beta;
+        double value;
+        const char* report;  // the file field
+        const char* csv;
+    } betas[] = {{"beta=1", 1.0, "csv", "march.csv"}, {"beta=1.25", 1.25, "csv-beta", "march-beta.csv"}};
+    for (const auto& b : betas) {
+        SCOPED_TRACE(b.beta);
+        std::vector<std::string> args = exampleArgs(b.report);
+        args[6] = b.beta;
+        args[7] = "l=1";
+        args[10] = "Pa=300";
+        args.insert(args.begin(), {"--csv", b.csv});
+        const ProgramRun run = runProgram(PELVARIN, args, folder);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> csv = splitLines(readFile(folder + "/" + b.csv));
+        ASSERT_EQ(csv.size(), 1u + 14999u);
+        EXPECT_EQ(csv[0], "x[m],h[m],wsp[m],zs[m],A[m2],v[m/s],hE[m]");
+        const std::string report = readFile(folder + "/" + b.report + ".txt");
+        for (int i = 0; i < 300; ++i) {
+            SCOPED_TRACE(i);
+            const std::vector<double> v = csvNumbers(csv[1 + i]);
+            ASSERT_EQ(v.size(), 7u);
+            EXPECT_EQ(v[0], i);
+            const std::string row = "\r\nh" + fixed(i, 3, 0) + ": \t" + fixed(v[0], 7, 1) + " \t" +
+                                    fixed(v[1], 5, 2) + " \t " + fixed(v[2], 5, 2) + " \t " + fixed(v[4], 5, 1);
+            EXPECT_NE(report.find(row), std::string::npos) << row;
+            EXPECT_NEAR(v[2], v[3] + v[1], 1e-12);                                // water level over the bed
+            EXPECT_NEAR(v[3], 100.0 + i * 0.001, 1e-12);                          // the bed rises by Iso
+            EXPECT_NEAR(v[6], v[2] + b.value * v[5] * v[5] / (2 * 9.81), 1e-12);  // energy level
+            EXPECT_NEAR(v[5], 10.0 / v[4], 1e-15);
+        }
     }
     // Never over an existing file.
     const std::string before = readFile(folder + "/march.csv");
-    args[args.size() - 1] = "file=csv2";
+    std::vector<std::string> args = exampleArgs("csv2");
+    args.insert(args.begin(), {"--csv", "march.csv"});
     const ProgramRun again = runProgram(PELVARIN, args, folder);
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_NE(again.err.find("march.csv: file exists, not overwritten"), std::string::npos);
