@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "core/decimal_text.h"
+#include "text/decimal_text.h"
 #include "core/section.h"
 
 bool marchedDownstream(const BackwaterResult& r) {

@@ -1,83 +1,23 @@
 #include "backwater/report_file.h"
 
-#include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
-#include "backwater/fixed_format.h"
 #include "core/section.h"
+#include "text/fixed_format.h"
 
 namespace {
 
-// Longest write of the report: a profile row of eight numbers near the limit
-// of a double, each at most FIXED_TEXT_SIZE characters, and its text.
-constexpr int WRITE_SIZE = 8 * FIXED_TEXT_SIZE + 256;
-
-// Appends `text` padded on the left with spaces to `width`.
-char* appendPadded(char* out, char* end, const char* text, int length, int width) {
-    for (int pad = width - length; pad > 0 && out < end; --pad) *out++ = ' ';
-    for (int i = 0; i < length && out < end; ++i) *out++ = text[i];
-    return out;
-}
-
-// Appends an integer as "%<width>d" writes it.
-char* appendInteger(char* out, char* end, std::int64_t value, int width) {
-    char digits[24];
-    int count = 0;
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) digits[count++] = '-';
-    char text[24];
-    for (int i = 0; i < count; ++i) text[i] = digits[count - 1 - i];
-    return appendPadded(out, end, text, count, width);
-}
-
-// Formats one write of the report from its printf-style format, with the
-// conversions "%<width>.<precision>f" and "%<width>d" or "%i" filled from
-// `values` in order (integers held as doubles), and puts it out with every
-// "\n" as CR LF. The numbers go through formatFixed, so that every platform
-// writes the same bytes, NaNs and infinities included.
-void put(ReportStream& stream, const char* format, std::initializer_list<double> values = {}) {
-    char text[WRITE_SIZE];
-    char* const end = text + sizeof text;
-    char* out = text;
-    const double* value = values.begin();
-    for (const char* p = format; *p != '\0' && out < end; ++p) {
-        if (*p == '\n') {
-            *out++ = '\r';
-            if (out < end) *out++ = '\n';
-            continue;
-        }
-        if (*p != '%') {
-            *out++ = *p;
-            continue;
-        }
-        int width = 0, precision = 6;
-        for (++p; *p >= '0' && *p <= '9'; ++p) width = width * 10 + (*p - '0');
-        if (*p == '.') {
-            precision = 0;
-            for (++p; *p >= '0' && *p <= '9'; ++p) precision = precision * 10 + (*p - '0');
-        }
-        if (value == values.end()) break;  // a format without its value writes nothing more
-        if (*p == 'f') {
-            char number[FIXED_TEXT_SIZE];
-            out = appendPadded(out, end, number, formatFixed(*value++, precision, number), width);
-        } else {  // 'd' or 'i'
-            out = appendInteger(out, end, static_cast<std::int64_t>(*value++), width);
-        }
-    }
-    std::fwrite(text, 1, static_cast<std::size_t>(out - text), stream.file);
-}
-
-// The rows are gathered in a block of a quarter of a megabyte and written a
+// The report is gathered in a block of a quarter of a megabyte and written a
 // block at a time: a report of 15,000 rows takes four writes (each a call
 // into JavaScript in the web page, where a write costs most).
 constexpr int ROW_BLOCK_SIZE = 1 << 18;
-static_assert(ROW_BLOCK_SIZE >= 2 * PROFILE_ROW_SIZE, "a block holds at least one row of any length");
 char rowBlock[ROW_BLOCK_SIZE];
+
+// Longest head of the report: 21 numbers, each at most FIXED_TEXT_SIZE
+// characters or its width of at most 10, and less than 2 KB of text. The
+// block holds it and a row of any length after it.
+constexpr int HEAD_SIZE = 21 * (FIXED_TEXT_SIZE + 10) + 2048;
+static_assert(ROW_BLOCK_SIZE >= HEAD_SIZE + 2 * PROFILE_ROW_SIZE, "a block holds the head and at least one row of any length");
 
 // Appends a text known where the code is written: a copy of fixed length.
 template <std::size_t SIZE>
@@ -86,25 +26,104 @@ char* appendText(char* out, const char (&text)[SIZE]) {
     return out + (SIZE - 1);
 }
 
+// Writes a text known where the code is written to the file.
+template <std::size_t SIZE>
+void putText(ReportStream& stream, const char (&text)[SIZE]) {
+    std::fwrite(text, 1, SIZE - 1, stream.file);
+}
+
+// Writes the inputs, the results, the length line and the explanations to
+// `out`, which has room for HEAD_SIZE characters; answers the end. Each
+// number is written as printf's "%<width>.<precision>f" writes it, the
+// integers Pa and the length too ("%i" and "%10d" write an int as "%.0f"
+// and "%10.0f" write it, exact in a double).
+char* writeHead(char* p, const BackwaterInput& in, const BackwaterResult& r) {
+    p = appendText(p, "Eingegebene Daten: ");
+    p = appendText(p, "\r\n\r\nbso: ");
+    p = appendFixed<0, 2>(p, in.section.bso);
+    p = appendText(p, "[m] \t\tm: ");
+    p = appendFixed<0, 2>(p, in.section.m);
+    p = appendText(p, "[-] \t\tn: ");
+    p = appendFixed<0, 2>(p, in.section.n);
+    p = appendText(p, "[-] \t\tQ: ");
+    p = appendFixed<0, 2>(p, in.Q);
+    p = appendText(p, "[m^3/s]\r\nkst: ");
+    p = appendFixed<0, 2>(p, in.kst);
+    p = appendText(p, "[m^(1/3)/s] \tIso: ");
+    p = appendFixed<0, 5>(p, in.Iso);
+    p = appendText(p, "[-] \tbeta: ");
+    p = appendFixed<0, 3>(p, in.beta);
+    p = appendText(p, "[-] \t\tl: ");
+    p = appendFixed<0, 2>(p, in.l);
+    p = appendText(p, "[m]\r\nhu: ");
+    p = appendFixed<0, 2>(p, in.hu);
+    p = appendText(p, "[m] \t\twsp: ");
+    p = appendFixed<0, 2>(p, in.wsp);
+    p = appendText(p, "[m] \t\tPa: ");
+    p = appendFixed<0, 0>(p, in.Pa);
+    p = appendText(p, "[-]");
+
+    p = appendText(p, "\r\n\r\nBerechnete Daten: ");
+    p = appendText(p, "\r\n\r\nhn: \t ");
+    p = appendFixed<0, 3>(p, r.hn);
+    p = appendText(p, "[m]\r\nAn: \t ");
+    p = appendFixed<0, 3>(p, r.An);
+    p = appendText(p, "[m^2]\r\nUn: \t ");
+    p = appendFixed<0, 3>(p, r.Un);
+    p = appendText(p, "[m]\r\nRn: \t ");
+    p = appendFixed<0, 3>(p, r.Rn);
+    p = appendText(p, "[m]\r\nvn: \t ");
+    p = appendFixed<0, 3>(p, r.vn);
+    p = appendText(p, "[m/s]\r\nhEn: \t ");
+    p = appendFixed<0, 3>(p, r.hEn);
+    p = appendText(p, "[m]\r\nhgr: \t ");
+    p = appendFixed<0, 3>(p, r.hgr);
+    p = appendText(p, "[m]\r\nhemin: \t ");
+    p = appendFixed<0, 3>(p, r.hemin);
+    p = appendText(p, "[m]\r\nFr: \t ");
+    p = appendFixed<0, 3>(p, r.Fr);
+    p = appendText(p, "[-]\r\n");
+
+    switch (r.kind) {
+        case LengthKind::Backwater:
+            p = appendText(p, "\r\n\r\nStauweite: \t ");
+            p = appendFixed<10, 0>(p, r.length);
+            p = appendText(p, "[m]\r\n");
+            break;
+        case LengthKind::Drawdown:
+            p = appendText(p, "\r\n\r\nSenkungsweite: \t ");
+            p = appendFixed<10, 0>(p, r.length);
+            p = appendText(p, "[m]\r\n");
+            break;
+        case LengthKind::None: p = appendText(p, "Kein R\xFC" "ckstau bzw. Senkung"); break;  // 0xFC: u umlaut in Windows-1252
+    }
+    p = appendText(p, "\r\n\r\nErlaeuterungen zu den verwendeten Variablen:");
+    p = appendText(p, "\r\nhn: Wassertiefe, An: Benetzte Flaeche, Un: Benetzter Umfang,");
+    p = appendText(p, "\r\nRn: Hydraulischer Radius, vn:Fliessgeschwindigkeit, hEn: Energiehoehe,");
+    p = appendText(p, "\r\nhgr: Grenzabflusstiefe, hemin: Mindestenergiehoehe, Fr: Frouds Zahl\r\n");
+    p = appendText(p, "\r\nProfil \t dist\t \t hp \t wsp \t\t A \t U \t R \t v\r\n");
+    return appendText(p, "\r\n[-]\t[m]\t\t[m]\t[m]\t\t[m^2]\t[m]\t[m]\t[m/s]\r\n");
+}
+
 }  // namespace
 
 char* writeProfileRow(char* out, int i, double dist, double h, double wsp, double A, double U, double R, double v) {
     char* p = appendText(out, "\r\nh");
-    p = appendFixedAs<3, 0>(p, i);  // an int is exact in a double: "%3d" and "%3.0f" write the same
+    p = appendFixed<3, 0>(p, i);  // an int is exact in a double: "%3d" and "%3.0f" write the same
     p = appendText(p, ": \t");
-    p = appendFixedAs<7, 1>(p, dist);
+    p = appendFixed<7, 1>(p, dist);
     p = appendText(p, " \t");
-    p = appendFixedAs<5, 2>(p, h);
+    p = appendFixed<5, 2>(p, h);
     p = appendText(p, " \t ");
-    p = appendFixedAs<5, 2>(p, wsp);
+    p = appendFixed<5, 2>(p, wsp);
     p = appendText(p, " \t ");
-    p = appendFixedAs<5, 1>(p, A);
+    p = appendFixed<5, 1>(p, A);
     p = appendText(p, " \t ");
-    p = appendFixedAs<5, 1>(p, U);
+    p = appendFixed<5, 1>(p, U);
     p = appendText(p, " \t ");
-    p = appendFixedAs<5, 2>(p, R);
+    p = appendFixed<5, 2>(p, R);
     p = appendText(p, " \t ");
-    return appendFixedAs<5, 3>(p, v);
+    return appendFixed<5, 3>(p, v);
 }
 
 void composeReportName(const char* fieldText, char (&name)[REPORT_NAME_SIZE]) {
@@ -121,46 +140,20 @@ CreateOutcome createReportFile(const char* name, ReportStream& stream) {
 }
 
 void writeReportBody(ReportStream& f, const BackwaterInput& in, const BackwaterResult& r) {
-    put(f, "Eingegebene Daten: ");
-    put(f, "\n\nbso: %.2f[m] \t\tm: %.2f[-] \t\tn: %.2f[-] \t\tQ: %.2f[m^3/s]",
-        {in.section.bso, in.section.m, in.section.n, in.Q});
-    put(f, "\nkst: %.2f[m^(1/3)/s] \tIso: %.5f[-] \tbeta: %.3f[-] \t\tl: %.2f[m]", {in.kst, in.Iso, in.beta, in.l});
-    put(f, "\nhu: %.2f[m] \t\twsp: %.2f[m] \t\tPa: %i[-]", {in.hu, in.wsp, static_cast<double>(in.Pa)});
-    put(f, "\n\nBerechnete Daten: ");
-    put(f, "\n\nhn: \t %.3f[m]", {r.hn});
-    put(f, "\nAn: \t %.3f[m^2]", {r.An});
-    put(f, "\nUn: \t %.3f[m]", {r.Un});
-    put(f, "\nRn: \t %.3f[m]", {r.Rn});
-    put(f, "\nvn: \t %.3f[m/s]", {r.vn});
-    put(f, "\nhEn: \t %.3f[m]", {r.hEn});
-    put(f, "\nhgr: \t %.3f[m]", {r.hgr});
-    put(f, "\nhemin: \t %.3f[m]", {r.hemin});
-    put(f, "\nFr: \t %.3f[-]\n", {r.Fr});
-    switch (r.kind) {
-        case LengthKind::Backwater: put(f, "\n\nStauweite: \t %10d[m]\n", {static_cast<double>(r.length)}); break;
-        case LengthKind::Drawdown: put(f, "\n\nSenkungsweite: \t %10d[m]\n", {static_cast<double>(r.length)}); break;
-        case LengthKind::None: put(f, "Kein R\xFC" "ckstau bzw. Senkung"); break;  // 0xFC: u umlaut in Windows-1252
-    }
-    put(f, "\n\nErlaeuterungen zu den verwendeten Variablen:");
-    put(f, "\nhn: Wassertiefe, An: Benetzte Flaeche, Un: Benetzter Umfang,");
-    put(f, "\nRn: Hydraulischer Radius, vn:Fliessgeschwindigkeit, hEn: Energiehoehe,");
-    put(f, "\nhgr: Grenzabflusstiefe, hemin: Mindestenergiehoehe, Fr: Frouds Zahl\n");
-    put(f, "\nProfil \t dist\t \t hp \t wsp \t\t A \t U \t R \t v\n");
-    put(f, "\n[-]\t[m]\t\t[m]\t[m]\t\t[m^2]\t[m]\t[m]\t[m/s]\n");
-
     const TrapezoidSection s = in.section;
     char* const block = rowBlock;
-    char* end = block;
+    char* end = writeHead(block, in, r);
     for (int i = 0; i < r.profiles.count; ++i) {
+        if (block + ROW_BLOCK_SIZE - end < PROFILE_ROW_SIZE) {
+            std::fwrite(block, 1, static_cast<std::size_t>(end - block), f.file);
+            end = block;
+        }
         const double h = r.profiles.hp[i];
         const double A = wettedArea(s, h);
         end = writeProfileRow(end, i, i * in.l, h, r.profiles.wsp[i], A, wettedPerimeter(s, h), hydraulicRadius(s, h),
                               in.Q / A);
-        if (block + ROW_BLOCK_SIZE - end < PROFILE_ROW_SIZE || i + 1 == r.profiles.count) {
-            std::fwrite(block, 1, static_cast<std::size_t>(end - block), f.file);
-            end = block;
-        }
     }
+    std::fwrite(block, 1, static_cast<std::size_t>(end - block), f.file);
 }
 
 bool reportWritten(ReportStream& stream) {
@@ -168,9 +161,9 @@ bool reportWritten(ReportStream& stream) {
 }
 
 bool finishReportFile(ReportStream& f) {
-    put(f, "\n\nPelvarin 1.0");
-    put(f, "\nStau- und Senkungsweite im prismatischen Trapezgerinne");
-    put(f, "\nWasserspiegellage nach dem Standard-Step-Verfahren");
+    putText(f, "\r\n\r\nPelvarin 1.0");
+    putText(f, "\r\nStau- und Senkungsweite im prismatischen Trapezgerinne");
+    putText(f, "\r\nWasserspiegellage nach dem Standard-Step-Verfahren");
     const bool written = reportWritten(f);
     const bool closed = std::fclose(f.file) == 0;
     f.file = nullptr;

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "backwater/backwater.h"
-#include "backwater/fixed_format.h"
+#include "text/fixed_format.h"
 #include "backwater/new_file.h"
 
 // Longest report name: 49 characters of field text, ".txt" and the NUL.

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "calculator/extra_results.h"
-#include "core/decimal_text.h"
+#include "text/decimal_text.h"
 #include "core/depth_solvers.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "calculator/result_format.h"
 
-#include "core/decimal_text.h"
+#include "text/decimal_text.h"
 
 void formatResultValue(double value, char (&text)[RESULT_TEXT_SIZE]) {
     // printf's "%.5g" in the "C" locale, written by our own exact

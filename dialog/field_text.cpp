@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/decimal_text.h"
+#include "text/decimal_text.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <limits>
 #include <string>
 
-#include "core/decimal_text.h"
+#include "text/decimal_text.h"
 #include "tests/xorshift.h"
 
 namespace {

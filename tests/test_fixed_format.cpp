@@ -1,21 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 
-#include "backwater/fixed_format.h"
-#include "backwater/report_file.h"
+#include "text/fixed_format.h"
 #include "tests/xorshift.h"
 
 namespace {
 
+// The writer for every precision, with no width, by the precision.
+using Writer = char* (*)(char*, double);
+template <int... PRECISION>
+constexpr std::array<Writer, sizeof...(PRECISION)> writersOf(std::integer_sequence<int, PRECISION...>) {
+    return {&appendFixed<0, PRECISION>...};
+}
+constexpr auto WRITERS = writersOf(std::make_integer_sequence<int, FIXED_MAX_PRECISION + 1>{});
+
 std::string fixed(double value, int precision) {
     char text[FIXED_TEXT_SIZE];
-    return std::string(text, static_cast<std::size_t>(formatFixed(value, precision, text)));
+    return std::string(text, WRITERS[static_cast<std::size_t>(precision)](text, value));
 }
 
 std::string printed(double value, int precision) {
@@ -61,37 +70,27 @@ TEST(FixedFormat, WritesWhatPrintfWrites) {
     }
 }
 
-// The report's rows are written without a format string: the same bytes as
-// printf with the row's format, on rows of the same 2 million values and of
-// exact halves of the last decimal of each column, where the rounding to even
-// shows.
-TEST(FixedFormat, RowsAreWhatPrintfWrites) {
-    Xorshift random{0x2545F4914F6CDD1Du};
-    auto next = [&random] { return random.bits(); };
-    const int precisions[] = {1, 2, 2, 1, 1, 2, 3};  // dist, hp, wsp, A, U, R, v
-    auto value = [&](int k, int column) {
-        switch (k % 5) {
-            case 0: return std::bit_cast<double>(next());
-            case 1: return std::ldexp(static_cast<double>(next() >> 11), -static_cast<int>(next() % 80));
-            case 2: return (static_cast<double>(next() % 2000000) + 0.5) / std::pow(10.0, precisions[column]);
-            case 3: return static_cast<double>(static_cast<std::int64_t>(next() % 2000001) - 1000000) / 64.0;
-            default: return static_cast<double>(next() % 100000) / 1000.0;
-        }
+// The width: spaces before a shorter text, none before a longer one, on
+// both ways of the writer (up to three decimals below 2^52, and the exact
+// way), against printf's "%<width>.<precision>f".
+TEST(FixedFormat, PadsToTheWidthAsPrintfDoes) {
+    struct Field {
+        int width, precision;
+        Writer write;
     };
-    int mismatches = 0;
-    for (int row = 0; row < 2000000 / 7 && mismatches < 5; ++row) {
-        double v[7];
-        for (int column = 0; column < 7; ++column) v[column] = value(row * 7 + column, column);
-        const int i = static_cast<int>(next() % 40000) - 10000;
-        char expected[8192];
-        std::snprintf(expected, sizeof expected, PROFILE_ROW_FORMAT, i, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-        std::string printedRow(1, '\r');
-        printedRow.append(expected);
-        char written[PROFILE_ROW_SIZE];
-        const std::string ours(written, writeProfileRow(written, i, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
-        if (ours != printedRow) {
-            ++mismatches;
-            ADD_FAILURE() << "row " << row << ":\n" << ours << "\nagainst\n" << printedRow;
+    const Field fields[] = {{3, 0, &appendFixed<3, 0>},   {5, 1, &appendFixed<5, 1>},   {5, 2, &appendFixed<5, 2>},
+                            {5, 3, &appendFixed<5, 3>},   {7, 1, &appendFixed<7, 1>},   {10, 0, &appendFixed<10, 0>},
+                            {16, 0, &appendFixed<16, 0>}, {16, 5, &appendFixed<16, 5>}, {12, 17, &appendFixed<12, 17>}};
+    const double values[] = {0.0, -0.0, 7.0, -7.0, 0.0625, -0.0625, 1234.5, -99999.995, 4503599627370495.5,
+                             4503599627370496.0, -9007199254740993.0, 1e22, -1.7976931348623157e308, 4.9e-324,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::quiet_NaN()};
+    for (const Field& field : fields) {
+        for (double value : values) {
+            SCOPED_TRACE(testing::Message() << value << " %" << field.width << "." << field.precision << "f");
+            char expected[400];
+            std::snprintf(expected, sizeof expected, "%*.*f", field.width, field.precision, value);
+            char written[FIXED_TEXT_SIZE + 16];
+            EXPECT_EQ(std::string(written, field.write(written, value)), expected);
         }
     }
 }

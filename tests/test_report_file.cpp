@@ -3,10 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "backwater/report_file.h"
 #include "tests/run_program.h"
 #include "tests/temp_folder.h"
+#include "tests/xorshift.h"
 
 namespace {
 
@@ -220,6 +225,123 @@ TEST_F(ReportFile, WideProfileNumbers) {
     report.setProfiles(1001);
     const std::vector<std::string> lines = splitCrLf(writeReport(report, folder));
     EXPECT_EQ(lines[31 + 1000].substr(0, 19), "h1000: \t1000000.0 \t");
+}
+
+// The head of the report, against printf with the formats the report's
+// lines have, on inputs and results of every kind a double can hold: the
+// head's numbers and the rows' are written by the same writer.
+std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string printed(const char* format, ...) {
+    char text[4096];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    std::string crlf;
+    for (const char* p = text; *p != '\0'; ++p) crlf += *p == '\n' ? std::string("\r\n") : std::string(1, *p);
+    return crlf;
+}
+
+std::string printedReport(const BackwaterInput& in, const BackwaterResult& r) {
+    std::string bytes = "Eingegebene Daten: ";
+    bytes += printed("\n\nbso: %.2f[m] \t\tm: %.2f[-] \t\tn: %.2f[-] \t\tQ: %.2f[m^3/s]", in.section.bso, in.section.m,
+                     in.section.n, in.Q);
+    bytes += printed("\nkst: %.2f[m^(1/3)/s] \tIso: %.5f[-] \tbeta: %.3f[-] \t\tl: %.2f[m]", in.kst, in.Iso, in.beta, in.l);
+    bytes += printed("\nhu: %.2f[m] \t\twsp: %.2f[m] \t\tPa: %i[-]", in.hu, in.wsp, in.Pa);
+    bytes += printed("\n\nBerechnete Daten: ");
+    bytes += printed("\n\nhn: \t %.3f[m]\nAn: \t %.3f[m^2]\nUn: \t %.3f[m]\nRn: \t %.3f[m]\nvn: \t %.3f[m/s]", r.hn, r.An,
+                     r.Un, r.Rn, r.vn);
+    bytes += printed("\nhEn: \t %.3f[m]\nhgr: \t %.3f[m]\nhemin: \t %.3f[m]\nFr: \t %.3f[-]\n", r.hEn, r.hgr, r.hemin, r.Fr);
+    if (r.kind == LengthKind::Backwater) bytes += printed("\n\nStauweite: \t %10d[m]\n", r.length);
+    if (r.kind == LengthKind::Drawdown) bytes += printed("\n\nSenkungsweite: \t %10d[m]\n", r.length);
+    if (r.kind == LengthKind::None) bytes += "Kein R\xFC" "ckstau bzw. Senkung";
+    bytes += printed("\n\nErlaeuterungen zu den verwendeten Variablen:"
+                     "\nhn: Wassertiefe, An: Benetzte Flaeche, Un: Benetzter Umfang,"
+                     "\nRn: Hydraulischer Radius, vn:Fliessgeschwindigkeit, hEn: Energiehoehe,"
+                     "\nhgr: Grenzabflusstiefe, hemin: Mindestenergiehoehe, Fr: Frouds Zahl\n"
+                     "\nProfil \t dist\t \t hp \t wsp \t\t A \t U \t R \t v\n"
+                     "\n[-]\t[m]\t\t[m]\t[m]\t\t[m^2]\t[m]\t[m]\t[m/s]\n");
+    return bytes + printed("\n\nPelvarin 1.0\nStau- und Senkungsweite im prismatischen Trapezgerinne"
+                           "\nWasserspiegellage nach dem Standard-Step-Verfahren");
+}
+
+TEST_F(ReportFile, HeadIsWhatPrintfWrites) {
+    constexpr double MAX = std::numeric_limits<double>::max();
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        double value;
+        std::int32_t integer;
+        LengthKind kind;
+    };
+    const Case cases[] = {
+        {"ordinary", 1.23456789, 1234, LengthKind::Backwater},
+        {"halves of the last decimal", 0.125, 0, LengthKind::Drawdown},
+        {"negative zero", -0.0, -1, LengthKind::None},
+        {"the largest double, negative", -MAX, std::numeric_limits<std::int32_t>::min(), LengthKind::Backwater},
+        {"the largest double", MAX, std::numeric_limits<std::int32_t>::max(), LengthKind::Drawdown},
+        {"2^52 and beyond", 4503599627370496.5 * 2, 15000, LengthKind::Backwater},
+        {"infinity", -INF, 7, LengthKind::Drawdown},
+        {"not a number", NAN_, 7, LengthKind::Backwater},
+        {"subnormal", 4.9e-324, 7, LengthKind::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report report;
+        // Each field a little apart, so that a field written in another's
+        // place shows.
+        double v = c.value;
+        auto next = [&v] {
+            const double current = v;
+            v *= 0.75;
+            return current;
+        };
+        report.in = {{next(), next(), next()}, next(), next(), next(), next(), next(), next(), next(), c.integer};
+        BackwaterResult& r = *report.r;
+        r.hn = next(); r.An = next(); r.Un = next(); r.Rn = next(); r.vn = next();
+        r.hEn = next(); r.hgr = next(); r.hemin = next(); r.Fr = next();
+        r.kind = c.kind;
+        r.length = c.integer;
+        report.setProfiles(0);
+        EXPECT_EQ(writeReport(report, folder), printedReport(report.in, r));
+        std::remove((folder + "/report.txt").c_str());
+    }
+}
+
+// The report's rows are written without a format string: the same bytes as
+// printf with the row's format, on rows of the same 2 million values and of
+// exact halves of the last decimal of each column, where the rounding to even
+// shows.
+TEST(ReportRows, AreWhatPrintfWrites) {
+    Xorshift random{0x2545F4914F6CDD1Du};
+    auto next = [&random] { return random.bits(); };
+    const int precisions[] = {1, 2, 2, 1, 1, 2, 3};  // dist, hp, wsp, A, U, R, v
+    auto value = [&](int k, int column) {
+        switch (k % 5) {
+            case 0: return std::bit_cast<double>(next());
+            case 1: return std::ldexp(static_cast<double>(next() >> 11), -static_cast<int>(next() % 80));
+            case 2: return (static_cast<double>(next() % 2000000) + 0.5) / std::pow(10.0, precisions[column]);
+            case 3: return static_cast<double>(static_cast<std::int64_t>(next() % 2000001) - 1000000) / 64.0;
+            default: return static_cast<double>(next() % 100000) / 1000.0;
+        }
+    };
+    int mismatches = 0;
+    for (int row = 0; row < 2000000 / 7 && mismatches < 5; ++row) {
+        double v[7];
+        for (int column = 0; column < 7; ++column) v[column] = value(row * 7 + column, column);
+        const int i = static_cast<int>(next() % 40000) - 10000;
+        char expected[8192];
+        std::snprintf(expected, sizeof expected, PROFILE_ROW_FORMAT, i, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        std::string printedRow(1, '\r');
+        printedRow.append(expected);
+        char written[PROFILE_ROW_SIZE];
+        const std::string ours(written, writeProfileRow(written, i, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
+        if (ours != printedRow) {
+            ++mismatches;
+            ADD_FAILURE() << "row " << row << ":\n" << ours << "\nagainst\n" << printedRow;
+        }
+    }
 }
 
 TEST(ReportName, FieldTextWithTxtAppended) {

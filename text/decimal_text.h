@@ -1,8 +1,20 @@
-// Decimal text of a double and the double of decimal text, with the same
-// bytes on every platform and in every locale: exact conversions of our own,
-// on integer arithmetic alone (core/natural.h), written to give what the
-// standard library's std::to_chars and std::from_chars give where a library
-// has them (tested against libstdc++ on millions of values).
+// Decimal text of a double and the double of decimal text: the bottom layer
+// of the project, which the reading of field texts (dialog/) and the
+// programs' outputs use, with its fixed-point writer (text/fixed_format.h).
+//
+// Why the project writes its own conversions: the same input must give the
+// same text, byte for byte, from every build of the programs, whatever the
+// platform, the compiler, its library and the locale: the Linux console
+// programs (libstdc++), the Windows programs (mingw-w64) and the web pages
+// (emscripten's libc++). printf and strtod round and write exponents as
+// each C runtime does and follow the locale's decimal point; std::to_chars
+// and std::from_chars are exact and ignore the locale, but not every library
+// has them for floating point: the libc++ of the emscripten we build the
+// pages with (3.1.6) has neither. So they are written here, exact, on
+// integer arithmetic alone (text/natural.h), to give what std::to_chars and
+// std::from_chars give where a library has them (tested against libstdc++
+// on millions of values), and printf's "%.Nf" as the C library on Linux
+// writes it.
 #pragma once
 
 // Room for any text written here: a sign, 17 digits, a point, zeros of a

@@ -1,26 +1,16 @@
-#include "core/decimal_text.h"
+#include "text/decimal_text.h"
 
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "core/bits.h"
-#include "core/natural.h"
+#include "text/natural.h"
 
 namespace {
 
-// A finite double v > 0 as f 2^e with an integer f.
-struct Binary {
-    std::uint64_t f;
-    int e;
-};
-
-Binary decompose(std::uint64_t bits) {
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFu;
-    if (biased == 0) return {fraction, -1074};
-    return {fraction | (std::uint64_t{1} << 52), biased - 1075};
-}
+// A finite double v > 0 is taken apart as f 2^e with an integer f: the
+// significand and the exponent of its BinaryMagnitude (core/bits.h).
 
 // Significant decimal digits d1 d2 ... dn of a value 0.d1d2...dn 10^k.
 struct Digits {
@@ -36,11 +26,19 @@ struct Scaled {
     int k;
 };
 
+// The largest numbers of the writing: s is at most 2^1076 (2^(2-e) for
+// the smallest values) or 4 10^309 (4 10^k for the largest), times 10 where
+// the estimate of k was one low; r, mp and mm stay below 10 s, and each
+// digit multiplies them by 10 once before the subtractions take r back
+// below s: below 100 s, 7 bits more.
+constexpr int LARGEST_S_BITS = 4 + (1076 > 2 + naturalBitsOfPowerOfTen(309) ? 1076 : 2 + naturalBitsOfPowerOfTen(309));
+static_assert(LARGEST_S_BITS + 7 <= Natural::BITS, "a Natural holds the scaled value of every double and its bounds");
+
 // An estimate of the k with 10^(k-1) <= v < 10^k for v = f 2^e: never
 // above it, at most one below.
-int estimateDecimalExponent(const Binary& b) {
-    const int bits = Natural(b.f).bitLength();
-    const double log10v = (b.e + bits - 1) * 0.30102999566398114;  // floor(log2 v) log10(2)
+int estimateDecimalExponent(const BinaryMagnitude& b) {
+    const int bits = Natural(b.significand).bitLength();
+    const double log10v = (b.exponent + bits - 1) * 0.30102999566398114;  // floor(log2 v) log10(2)
     int k = static_cast<int>(log10v);
     if (k < log10v - 1e-10) ++k;  // the ceiling, erring low
     return k;
@@ -60,18 +58,18 @@ void scaleByPowerOfTen(Scaled& x) {
 // free-format algorithm of Steele and White as Burger and Dybvig write it,
 // with ties to an even digit). Reading back rounds half to even, so the
 // bounds themselves read back as v where f is even.
-Digits shortestDigits(const Binary& b) {
-    const bool boundsRead = (b.f & 1u) == 0;
-    const bool narrowBelow = b.f == (std::uint64_t{1} << 52) && b.e > -1074;  // a power of two: the gap below is half
+Digits shortestDigits(const BinaryMagnitude& b) {
+    const bool boundsRead = (b.significand & 1u) == 0;
+    const bool narrowBelow = b.significand == DOUBLE_HIDDEN_BIT && b.exponent > -1074;  // a power of two: the gap below is half
     Scaled x;
-    if (b.e >= 0) {
-        x.r = Natural(b.f).shiftLeft(b.e + (narrowBelow ? 2 : 1));
+    if (b.exponent >= 0) {
+        x.r = Natural(b.significand).shiftLeft(b.exponent + (narrowBelow ? 2 : 1));
         x.s = Natural(narrowBelow ? 4 : 2);
-        x.mp = Natural(narrowBelow ? 2 : 1).shiftLeft(b.e);
-        x.mm = Natural(1).shiftLeft(b.e);
+        x.mp = Natural(narrowBelow ? 2 : 1).shiftLeft(b.exponent);
+        x.mm = Natural(1).shiftLeft(b.exponent);
     } else {
-        x.r = Natural(b.f).shiftLeft(narrowBelow ? 2 : 1);
-        x.s = Natural(1).shiftLeft(-b.e + (narrowBelow ? 2 : 1));
+        x.r = Natural(b.significand).shiftLeft(narrowBelow ? 2 : 1);
+        x.s = Natural(1).shiftLeft(-b.exponent + (narrowBelow ? 2 : 1));
         x.mp = Natural(narrowBelow ? 2 : 1);
         x.mm = Natural(1);
     }
@@ -119,10 +117,10 @@ Digits shortestDigits(const Binary& b) {
 }
 
 // v rounded to `precision` significant digits, half to even.
-Digits roundedDigits(const Binary& b, int precision) {
+Digits roundedDigits(const BinaryMagnitude& b, int precision) {
     Scaled x;
-    x.r = Natural(b.f).shiftLeft(b.e > 0 ? b.e : 0);
-    x.s = Natural(1).shiftLeft(b.e < 0 ? -b.e : 0);
+    x.r = Natural(b.significand).shiftLeft(b.exponent > 0 ? b.exponent : 0);
+    x.s = Natural(1).shiftLeft(b.exponent < 0 ? -b.exponent : 0);
     x.k = estimateDecimalExponent(b);
     scaleByPowerOfTen(x);
     if (compare(x.r, x.s) >= 0) {
@@ -218,12 +216,12 @@ Digits withoutTrailingZeros(Digits d) {
 
 // Writes the sign and the text of a value that is not finite or is zero;
 // answers 0 where `value` is neither.
-int writeSpecial(std::uint64_t bits, char (&out)[DECIMAL_TEXT_SIZE], int& n) {
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFu;
+int writeSpecial(const DoubleFields& fields, char (&out)[DECIMAL_TEXT_SIZE], int& n) {
     n = 0;
-    if (bits >> 63) out[n++] = '-';
-    const char* text = biased == 0x7FF ? (fraction == 0 ? "inf" : "nan") : biased == 0 && fraction == 0 ? "0" : nullptr;
+    if (fields.negative) out[n++] = '-';
+    const char* text = fields.biased == DOUBLE_SPECIAL ? (fields.mantissa == 0 ? "inf" : "nan")
+                       : fields.biased == 0 && fields.mantissa == 0 ? "0"
+                                                                     : nullptr;
     if (text == nullptr) return 0;
     for (; *text != '\0'; ++text) out[n++] = *text;
     return n;
@@ -232,10 +230,10 @@ int writeSpecial(std::uint64_t bits, char (&out)[DECIMAL_TEXT_SIZE], int& n) {
 }  // namespace
 
 int writeShortest(double value, char (&out)[DECIMAL_TEXT_SIZE]) {
-    const std::uint64_t bits = bitCast<std::uint64_t>(value);
+    const DoubleFields fields = fieldsOf(value);
     int n = 0;
-    if (writeSpecial(bits, out, n) > 0) return n;
-    const Binary b = decompose(bits);
+    if (writeSpecial(fields, out, n) > 0) return n;
+    const BinaryMagnitude b = magnitudeOf(fields);
     const Digits d = shortestDigits(b);
     // Fixed or scientific, whichever is shorter; fixed on a tie.
     const int fixedLength = d.k <= 0 ? 2 - d.k + d.count : d.k < d.count ? d.count + 1 : d.k;
@@ -244,17 +242,17 @@ int writeShortest(double value, char (&out)[DECIMAL_TEXT_SIZE]) {
     if (fixedLength > scientificLength) return n + writeScientific(d, out + n);
     // An integer in fixed notation is written exactly, as "%.0f" writes
     // it, not as its shortest digits followed by zeros.
-    if (d.k >= d.count && b.e > 0) return n + writeInteger(Natural(b.f).shiftLeft(b.e), out + n);
+    if (d.k >= d.count && b.exponent > 0) return n + writeInteger(Natural(b.significand).shiftLeft(b.exponent), out + n);
     return n + writeFixed(d, out + n);
 }
 
 int writeGeneral(double value, int precision, char (&out)[DECIMAL_TEXT_SIZE]) {
     if (precision < 1) precision = 1;
     if (precision > 17) precision = 17;
-    const std::uint64_t bits = bitCast<std::uint64_t>(value);
+    const DoubleFields fields = fieldsOf(value);
     int n = 0;
-    if (writeSpecial(bits, out, n) > 0) return n;
-    const Digits rounded = roundedDigits(decompose(bits), precision);
+    if (writeSpecial(fields, out, n) > 0) return n;
+    const Digits rounded = roundedDigits(magnitudeOf(fields), precision);
     const int X = rounded.k - 1;  // the decimal exponent of the rounded value
     const Digits d = withoutTrailingZeros(rounded);
     if (X >= -4 && X < precision) return n + writeFixed(d, out + n);
@@ -267,6 +265,22 @@ namespace {
 // whether any is nonzero matters, and that only below half a unit in the
 // last place of the longest decimal a double can need (767 digits).
 constexpr int KEPT_DIGITS = 800;
+
+// The decimal magnitudes read as such: a value of 10^310 or more is
+// infinite, one below 10^-325 zero (half the smallest subnormal is
+// 2.47e-324).
+constexpr int MAX_MAGNITUDE = 310;
+constexpr int MIN_MAGNITUDE = -324;
+
+// The largest numbers of the reading, in compareDecimalWithBinary: the
+// midpoint M 2^q times 10^-p, M below 2^54, q up to 970 and -p up to
+// KEPT_DIGITS - MIN_MAGNITUDE; the text's digits D times 10^p (below
+// 10^MAX_MAGNITUDE where p > 0, below 10^KEPT_DIGITS otherwise) times 2^-q,
+// -q up to 1076.
+static_assert(54 + naturalBitsOfPowerOfTen(KEPT_DIGITS - MIN_MAGNITUDE) + 970 <= Natural::BITS,
+              "a Natural holds every midpoint scaled by the power of ten of the longest text");
+static_assert(naturalBitsOfPowerOfTen(KEPT_DIGITS > MAX_MAGNITUDE ? KEPT_DIGITS : MAX_MAGNITUDE) + 1076 <= Natural::BITS,
+              "a Natural holds the digits of the longest text scaled by the smallest midpoint's power of two");
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -295,14 +309,14 @@ double nearestDouble(const Natural& D, bool sticky, int p, double estimate) {
     // to the neighbours of x: below the lower one step down, above the
     // upper one step up.
     for (int step = 0; step < 4096; ++step) {
-        const Binary b = decompose(bitCast<std::uint64_t>(x));
-        const bool narrowBelow = b.f == (std::uint64_t{1} << 52) && b.e > -1074;
+        const BinaryMagnitude b = magnitudeOf(fieldsOf(x));
+        const bool narrowBelow = b.significand == DOUBLE_HIDDEN_BIT && b.exponent > -1074;
         // midpoints as M 2^q: (2f + 1) 2^(e-1) and (2f - 1) 2^(e-1), or
         // (4f - 1) 2^(e-2) below a power of two
-        const int upper = compareDecimalWithBinary(D, sticky, p, 2 * b.f + 1, b.e - 1);
-        const int lower = narrowBelow ? compareDecimalWithBinary(D, sticky, p, 4 * b.f - 1, b.e - 2)
-                                      : compareDecimalWithBinary(D, sticky, p, 2 * b.f - 1, b.e - 1);
-        const bool even = (b.f & 1u) == 0;
+        const int upper = compareDecimalWithBinary(D, sticky, p, 2 * b.significand + 1, b.exponent - 1);
+        const int lower = narrowBelow ? compareDecimalWithBinary(D, sticky, p, 4 * b.significand - 1, b.exponent - 2)
+                                      : compareDecimalWithBinary(D, sticky, p, 2 * b.significand - 1, b.exponent - 1);
+        const bool even = (b.significand & 1u) == 0;
         if (upper > 0 || (upper == 0 && !even)) {
             if (x == MAX) return std::numeric_limits<double>::infinity();
             x = bitCast<double>(bitCast<std::uint64_t>(x) + 1);
@@ -388,9 +402,9 @@ const char* readDecimal(const char* begin, const char* end, double& value) {
     double result = 0.0;
     if (!D.isZero()) {
         const long magnitude = p10 + kept;  // the value lies in [10^(magnitude-1), 10^magnitude)
-        if (magnitude > 310) {
+        if (magnitude > MAX_MAGNITUDE) {
             result = std::numeric_limits<double>::infinity();
-        } else if (magnitude < -324) {
+        } else if (magnitude < MIN_MAGNITUDE) {
             result = 0.0;
         } else {
             const int scale = static_cast<int>(p10) + (kept > 19 ? kept - 19 : 0);

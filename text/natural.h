@@ -1,14 +1,29 @@
 // Natural numbers of up to 5120 bits in 32-bit limbs, least significant
-// first: the exact arithmetic behind the decimal text of a double. Enough for
-// every double written out to its last digit (2^1074 times 10^17, and 800
-// decimal digits times 10^1124 when text is read), with room to spare. No
+// first: the exact arithmetic behind the decimal text of a double. No
 // allocation: the limbs live in the number itself.
+//
+// Capacity: every number formed must stay below 2^BITS. The operations do
+// not check it as they run: a carry out of the last limb (multiply, add,
+// shiftLeft) would be lost, and the number silently wrong. So each user
+// bounds the largest number it forms from its own constants and checks the
+// bound against BITS where the code is compiled, with a static_assert next
+// to the code that forms it: writing a double out to its last digit needs
+// some 1,100 bits (2^1076, or 10^310, times a digit), 17 decimals of the
+// largest double some 1,080, and reading 800 digits near the smallest
+// subnormal some 4,800 (2^54 10^1124 2^971 at worst).
 #pragma once
 
 #include <cstdint>
 
+// An upper bound of the bits of 10^n (n >= 0): n log2(10) + 1, with log2(10)
+// = 3.32193 taken as 3.322.
+constexpr int naturalBitsOfPowerOfTen(int n) {
+    return (n * 3322 + 999) / 1000 + 1;
+}
+
 struct Natural {
     static constexpr int LIMBS = 160;
+    static constexpr int BITS = 32 * LIMBS;
     std::uint32_t limb[LIMBS];
     int size;  // limbs in use; no leading zero limb, 0 for zero
 
