@@ -121,7 +121,7 @@ constexpr std::array<DoubleDouble, EXP_GRID> EXP_ROWS = [] {
 
 // 2^e as a double, for e in [-1022, 1023].
 inline double powerOfTwo(int e) {
-    return bitCast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+    return doubleOf({false, e + DOUBLE_BIAS, 0});
 }
 
 }  // namespace pow_tables

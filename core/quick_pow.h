@@ -61,10 +61,9 @@ struct LogReduction {
 
 inline LogReduction reduceLogarithm(double x, double y) {
     using namespace pow_tables;
-    const std::uint64_t bits = bitCast<std::uint64_t>(x);
-    const std::uint64_t exponentField = bits >> 52;  // also 0x800 and up for a negative x
     const bool exponentServed = y >= -QUICK_POW_MAX_EXPONENT && y <= QUICK_POW_MAX_EXPONENT;
-    if (exponentField == 0 || exponentField >= 0x7FF || !exponentServed) return {false, 0.0, 0.0};
+    if (!isPositiveNormal(x) || !exponentServed) return {false, 0.0, 0.0};
+    const std::uint64_t bits = bitCast<std::uint64_t>(x);
     const std::uint64_t offset = bits - LOG_BASE;
     const double kd = static_cast<double>(static_cast<std::int64_t>(offset) >> 52);
     const LogRow& row = LOG_ROWS[(offset >> LOG_INDEX_SHIFT) & ((1u << LOG_INDEX_BITS) - 1)];
