@@ -3,12 +3,9 @@
 // standard step, and the length over which the depth stays outside a 1 %
 // band around the normal depth, or up to a hydraulic jump.
 //
-// Each regime is marched in the direction its control acts. Subcritical
-// flow (M1, M2 on a mild channel; S1 on a steep one, above hb) is controlled
-// from downstream and marched upstream; supercritical flow (M3 below hb on a
-// mild channel; S2, S3 on a steep one) is controlled from upstream and
-// marched downstream. Where a subcritical and a supercritical reach meet,
-// the jump stands where their specific forces balance.
+// The profile itself, its marches and its lengths are the core's
+// (core/water_profile.h); this adds the report's profile table, the normal
+// and critical state it shows, and the warnings.
 //
 // Symbols and units as in core/section.h and core/standard_step.h, and:
 //   hu   water depth at the control profile            [m]
@@ -23,11 +20,12 @@
 #include "core/profile_type.h"
 #include "core/section.h"
 #include "core/standard_step.h"
+#include "core/water_profile.h"
 
-// Capacity of the profile table and of the 1 m march.
+// Capacity of the profile table.
 constexpr int PROFILE_CAPACITY = 15000;
-// Stations of the 1 m march: 0 to 14998 m upstream of the control profile.
-constexpr int FINE_STEP_COUNT = 14999;
+// Stations of the 1 m march: 0 to 14998 m from the control profile.
+constexpr int FINE_STEP_COUNT = MARCH_STATIONS;
 
 struct BackwaterInput {
     TrapezoidSection section;
@@ -49,40 +47,8 @@ struct ProfileTable {
     double wsp[PROFILE_CAPACITY];  // [m]
 };
 
-// Working table: the depth at each metre from the control profile, in the
-// direction of the march.
-struct FineMarch {
-    double depth[PROFILE_CAPACITY];  // [m], FINE_STEP_COUNT of them in use
-};
-
-// The two 1 m marches: upstream, which the report's length always comes
-// from, and downstream, for the supercritical profiles M3, S2 and S3.
-struct BackwaterMarches {
-    FineMarch upstream;
-    FineMarch downstream;
-};
-
-// The direction in which the control profile acts on the flow.
-enum class MarchDirection {
-    Upstream,    // subcritical flow: M1, M2, S1 (and C1), and every profile for beta 0
-    Downstream,  // supercritical flow: M3, S2, S3 (and C3)
-};
-
-// A hydraulic jump between the profile of the march and the normal flow on
-// the other side of hb.
-struct Jump {
-    bool located;          // the march found it within its stations
-    bool atControl;        // S1: below the control profile; M3: drowned at it
-    std::int32_t station;  // the last station before the jump, in the march's direction [m]
-    double h1;             // the supercritical depth before the jump [m]
-    double h2;             // its sequent depth, on the subcritical side [m]
-};
-
-enum class LengthKind {
-    None,       // hu equals hn
-    Backwater,  // hu above hn: "Stauweite"
-    Drawdown,   // hu below hn: "Senkungsweite"
-};
+// The two 1 m marches, working storage of the computation.
+using BackwaterMarches = ProfileMarches;
 
 struct BackwaterResult {
     double hn;     // normal depth [m]
@@ -123,6 +89,12 @@ struct BackwaterResult {
     Jump jump;  // S1 and M3
 };
 
+// The water level at x metres upstream of the control profile (negative
+// downstream) [m]: the bed there, (wsp - hu) + x Iso, summed in this order,
+// plus the depth h. x is i l for profile row i.
+double bedLevel(const BackwaterInput& in, double x);
+double waterLevel(const BackwaterInput& in, double x, double h);
+
 // Fills `result` from `in` (which passed the checks of the command, with Pa
 // at most PROFILE_CAPACITY), using `marches` as working storage. Both are
 // reserved by the caller for the program's whole run; nothing is allocated.
@@ -138,7 +110,9 @@ enum class BackwaterWarning {
     JumpAtUpperEnd,        // S1: the backwater ends in a hydraulic jump
     JumpBelowControl,      // S1: the jump lies below the control profile, no backwater
     CriticalDepthAssumed,  // a step took hb where the energy could not be balanced
-    LengthBeyondMarch,     // every station of the 1 m march lies outside the band
+    LengthBeyondMarch,     // every station of the 1 m march upstream lies outside the band
+    DrownedJump,           // M3: the jump is pushed up to the control profile and drowned there
+    DownstreamBeyondMarch, // M3, S2, S3: the march downstream ends neither at its jump nor in the band
 };
 constexpr int MAX_BACKWATER_WARNINGS = 5;
 

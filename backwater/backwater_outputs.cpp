@@ -45,9 +45,8 @@ MarchStation marchStation(const BackwaterRun& run, int j) {
     const bool pastJump = r.jump.located && j > r.jump.station;
     const double h = pastJump ? r.hn : downstream ? run.marches.downstream.depth[j] : run.marches.upstream.depth[j];
     const int x = downstream ? -j : j;
-    // The bed and the water level as the report's profile rows form them,
-    // for a spacing of 1 m.
-    const double zs = (in.wsp - in.hu) + x * 1.0 * in.Iso;
+    // The bed and the water level as the report's profile rows form them.
+    const double zs = bedLevel(in, x);
     const double wsp = zs + h;
     const double A = wettedArea(in.section, h);
     const double v = in.Q / A;

@@ -26,6 +26,8 @@ const char* backwaterWarningText(BackwaterWarning w) {
         case BackwaterWarning::JumpBelowControl: return WARN_JUMP_BELOW_CONTROL;
         case BackwaterWarning::CriticalDepthAssumed: return WARN_CRITICAL_ASSUMED;
         case BackwaterWarning::LengthBeyondMarch: return WARN_LENGTH_BEYOND_MARCH;
+        case BackwaterWarning::DrownedJump: return WARN_DROWNED_JUMP;
+        case BackwaterWarning::DownstreamBeyondMarch: return WARN_DOWNSTREAM_BEYOND_MARCH;
     }
     return "";
 }

@@ -38,6 +38,13 @@ inline constexpr const char* WARN_JUMP_BELOW_CONTROL = "Wechselsprung unterhalb 
 inline constexpr const char* WARN_CRITICAL_ASSUMED =
     "Energiegleichung an einem Profil nicht loesbar: Grenztiefe angesetzt";
 inline constexpr const char* WARN_LENGTH_BEYOND_MARCH = "Stau- bzw. Senkungsweite reicht ueber 14998 m hinaus";
+// The counterpart of WARN_JUMP_BELOW_CONTROL below a gate (M3): the control
+// depth is at or above the sequent depth of the normal flow, so the jump is
+// pushed up to the control profile and drowned; no supercritical reach.
+inline constexpr const char* WARN_DROWNED_JUMP = "Wechselsprung oberhalb des Kontrollprofils: kein schiessender Abfluss";
+// M3, S2, S3: the march downstream neither reached its jump nor the band
+// around the normal depth.
+inline constexpr const char* WARN_DOWNSTREAM_BEYOND_MARCH = "Laenge unterstrom reicht ueber 14998 m hinaus";
 
 // The numbers in these messages are the solvers' bracket and the last
 // station of the 1 m march.
@@ -46,6 +53,7 @@ static_assert(textMentions(WARN_HN_OUTSIDE, DEPTH_BRACKET_LOW, 2, " bis ") &&
 static_assert(textMentions(WARN_HGR_OUTSIDE, DEPTH_BRACKET_LOW, 2, " bis ") &&
               textMentions(WARN_HGR_OUTSIDE, DEPTH_BRACKET_HIGH, 0, " m:"));
 static_assert(textMentions(WARN_LENGTH_BEYOND_MARCH, FINE_STEP_COUNT - 1, 0, " m hinaus"));
+static_assert(textMentions(WARN_DOWNSTREAM_BEYOND_MARCH, FINE_STEP_COUNT - 1, 0, " m hinaus"));
 
 inline constexpr const char* FILE_EXISTS = "Datei schon vorhanden";
 inline constexpr const char* FILE_NOT_CREATED = "Datei konnte nicht erstellt werden!";

@@ -5,7 +5,7 @@
 #include "core/depth_solvers.h"
 #include "core/portable_pow.h"
 #include "core/standard_step.h"
-#include "core/step_memory.h"
+#include "core/march.h"
 
 namespace {
 
@@ -62,13 +62,13 @@ BENCHMARK(BM_stepResidual);
 void BM_march(benchmark::State& state) {
     const Channel channel{{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3};
     const FlowBranch flow = flowBranch(channel, 1.0, normalDepth(10.0, 30.0, 2.0, 1.5, 1.5, 1e-3));
-    const SubcriticalBranch branch{flow.mild, flow.hb};
+    const StepBranch branch{flow.mild, flow.hb};
     const Step step{channel, 1.0, 1.0};
     const bool remembered = state.range(0) != 0;
     for (auto _ : state) {
-        StepMemory memory{};
+        March march = startMarch(step, branch);
         double h = 3.0;
-        for (int i = 0; i < 15000; ++i) h = nextProfileDepthOnBranch(step, branch, h, remembered ? &memory : nullptr).h;
+        for (int i = 0; i < 15000; ++i) h = remembered ? marchStep(march, h).h : stepOnBranch(step, branch, h).h;
         benchmark::DoNotOptimize(h);
     }
 }

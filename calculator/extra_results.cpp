@@ -15,11 +15,12 @@ ExtraResults computeExtraResults(const UniformFlowInput& in, const UniformFlowRe
     e.FrD = r.v / std::sqrt(GRAVITY * e.D);
     e.tau = WATER_DENSITY * GRAVITY * r.R * in.Iso;
     // beta 1: the momentum of the mean velocity, as the jump's textbook form.
-    e.F = specificForce(s, r.Q, 1.0, in.h);
+    const Channel channel{s, r.Q, in.kst, in.Iso};
+    e.F = specificForce(channel, 1.0, in.h);
 
     const bool hgrFound = criticalDepthInBracket(s, r.Q);
     e.hsFound = hgrFound && in.h != r.hgr;
-    e.hs = e.hsFound ? sequentDepth(s, r.Q, 1.0, in.h, r.hgr) : 0.0;
+    e.hs = e.hsFound ? sequentDepth(channel, 1.0, in.h, r.hgr) : 0.0;
 
     // The slope at which the normal depth of Q is hgr: uniform flow at hgr
     // solved for its slope.

@@ -70,6 +70,29 @@ double solveDepthBisectionFrom(Residual f, double L, double H, double fL) {
     return bisectUntil(f, L, H, fL, [](double lo, double hi) { return !(hi - lo > BISECTION_TOLERANCE); });
 }
 
+// The most times widenBracket moves an end. 1100 halvings or doublings
+// carry any start from 2^-76 to 2^26 beyond the range of a double: to zero
+// or to infinity, where a residual that never changes sign runs out.
+constexpr int BRACKET_WIDENINGS = 1100;
+
+// widenBracket(f, factor, done, x, fx): moves the end x of a bracket outward
+// by factor until done(x, fx) holds, fx being f(x) on entry and kept so.
+//
+// Contract:
+//   - Each move multiplies x by factor and evaluates f there; done is
+//     tested before every move, so an end that is done already stays.
+//   - At most BRACKET_WIDENINGS moves. Where done never holds, x and fx are
+//     the last end tried and its residual, and the answer is false.
+//   - Answers done(x, fx) for the end it leaves.
+template <class Residual, class Done>
+bool widenBracket(Residual f, double factor, Done done, double& x, double& fx) {
+    for (int i = 0; i < BRACKET_WIDENINGS && !done(x, fx); ++i) {
+        x *= factor;
+        fx = f(x);
+    }
+    return done(x, fx);
+}
+
 // solveRelativeBisection(f, L, H) and solveRelativeBisectionFrom(f, L, H, fL):
 // the search of solveDepthBisection for a
 // value of any size above 0, f(L) evaluated first: it stops once

@@ -1,13 +1,17 @@
 #include "core/profile_type.h"
 
+CriticalSide criticalSide(double h, double hb) {
+    return h < hb ? CriticalSide::Below : h > hb ? CriticalSide::Above : CriticalSide::At;
+}
+
 ProfileType profileType(double hn, double hb, double hu) {
     if (hu == hn) return ProfileType::None;
     if (hn > hb) {
         if (hu > hn) return ProfileType::M1;
-        return hu >= hb ? ProfileType::M2 : ProfileType::M3;
+        return criticalSide(hu, hb) == CriticalSide::Below ? ProfileType::M3 : ProfileType::M2;
     }
     if (hn < hb) {
-        if (hu > hb) return ProfileType::S1;
+        if (criticalSide(hu, hb) == CriticalSide::Above) return ProfileType::S1;
         return hu >= hn ? ProfileType::S2 : ProfileType::S3;
     }
     return hu > hn ? ProfileType::C1 : ProfileType::C3;

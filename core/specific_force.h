@@ -5,15 +5,17 @@
 //         the march, so that the minimum of F lies at its critical depth hb
 //         [-]
 //   F     specific force per unit weight of water [m^3]
+// Of the channel only the section and the discharge enter; roughness and
+// slope do not act across a jump.
 #pragma once
 
-#include "core/section.h"
+#include "core/channel.h"
 
 // F(h) = beta Q^2 / (g A) + bso h^2 / 2 + (m + n) h^3 / 6  [m^3]: the
 // momentum flux over g and the hydrostatic force of the section, A times
 // the depth of its centroid. Falls with h below hb, where
 // beta Q^2 B = g A^3, and rises above it.
-double specificForce(TrapezoidSection s, double Q, double beta, double h);
+double specificForce(const Channel& channel, double beta, double h);
 
 // The sequent (conjugate) depth of h1 [m]: the depth on the other side of
 // hb with the same specific force, hb being the critical depth of the
@@ -21,13 +23,12 @@ double specificForce(TrapezoidSection s, double Q, double beta, double h);
 //   - Expects Q > 0, beta > 0, h1 > 0 and hb > 0.
 //   - h1 below hb: the bracket [hb, 2^k hb] with the smallest k at which
 //     F reaches F(h1); h1 above hb: [2^-k hb, hb] with the smallest k at
-//     which F reaches F(h1). The bisection of bisection.h then runs on
-//     F(h) - F(h1) from the end farther from hb, down to a bracket no wider
-//     than 1e-7 of min(1, its upper end) (solveRelativeBisection's test),
-//     and returns its lower end: less than that width below the sequent
-//     depth.
+//     which F reaches F(h1) (widenBracket of bisection.h). The bisection
+//     of bisection.h then runs on F(h) - F(h1) from the end farther from
+//     hb, down to a bracket no wider than 1e-7 of min(1, its upper end)
+//     (solveRelativeBisection's test), and returns its lower end: less
+//     than that width below the sequent depth.
 //   - Where F(hb) is not below F(h1) (h1 within the rounding of hb), the
-//     result is hb: no jump. Where no bracket is found within 1100
-//     doublings or halvings (a force beyond the range of a double), the
-//     result is the last end tried.
-double sequentDepth(TrapezoidSection s, double Q, double beta, double h1, double hb);
+//     result is hb: no jump. Where widenBracket finds no such end (a force
+//     beyond the range of a double), the result is the last end tried.
+double sequentDepth(const Channel& channel, double beta, double h1, double hb);

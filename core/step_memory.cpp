@@ -11,30 +11,12 @@ bool sameBits(double a, double b) {
     return bitCast<std::uint64_t>(a) == bitCast<std::uint64_t>(b);
 }
 
-bool sameMarch(const StepMemory& memory, const Step& step, SubcriticalBranch branch) {
-    const Step& s = memory.step;
-    return sameBits(s.channel.section.bso, step.channel.section.bso) &&
-           sameBits(s.channel.section.m, step.channel.section.m) &&
-           sameBits(s.channel.section.n, step.channel.section.n) && sameBits(s.channel.Q, step.channel.Q) &&
-           sameBits(s.channel.kst, step.channel.kst) && sameBits(s.channel.Iso, step.channel.Iso) &&
-           sameBits(s.beta, step.beta) && sameBits(s.l, step.l) && memory.branch.kept == branch.kept &&
-           sameBits(memory.branch.hb, branch.hb);
-}
-
 // The slot `back` steps before the latest.
 int slotBefore(const StepMemory& memory, int back) {
     return (memory.latest - back + STEP_MEMORY_SIZE) % STEP_MEMORY_SIZE;
 }
 
 }  // namespace
-
-void serveMarch(StepMemory& memory, const Step& step, SubcriticalBranch branch) {
-    if (memory.count > 0 && sameMarch(memory, step, branch)) return;
-    memory = {};
-    memory.step = step;
-    memory.branch = branch;
-    memory.miss = -1.0;
-}
 
 const StepDepth* recallStep(const StepMemory& memory, double hKnown) {
     for (int i = 0; i < memory.count; ++i) {

@@ -1,8 +1,7 @@
 // What a march remembers of its last steps, to make its next step cheaper.
 //
-// A march calls nextProfileDepthOnBranch again and again with one step and
-// one branch, each time from the depth the last call returned. Two things
-// follow:
+// A march steps again and again with one step and one branch, each time from
+// the depth the last step returned. Two things follow:
 //   - Once the flow is uniform again, the depths cycle through a few values
 //     (each lies up to the bisection's tolerance below its root, and the
 //     next root depends on where): a step from a depth stepped from before
@@ -11,19 +10,16 @@
 //   - Elsewhere the root of a step is a smooth function of its known depth,
 //     so that the roots of the last steps tell where the next one lies.
 // Neither changes a depth: a remembered step is the same step, and a guess
-// only decides how many residuals the step evaluates. (A memory filled by
-// anything but the steps themselves may recall wrong depths; its guesses
-// still change nothing.)
+// only decides how many residuals the step evaluates. The memory belongs to
+// one march (march.h), which alone fills it.
 #pragma once
 
 #include "core/standard_step.h"
 
 constexpr int STEP_MEMORY_SIZE = 4;
 
-// A march starts it zeroed ({}) and passes it to every step.
+// Starts zeroed ({}), with miss < 0 (see startMarch).
 struct StepMemory {
-    Step step;  // the march it serves
-    SubcriticalBranch branch;
     int count;   // steps remembered, up to STEP_MEMORY_SIZE
     int latest;  // the slot of the latest
     double hKnown[STEP_MEMORY_SIZE];  // the depth each step started from [m]
@@ -35,9 +31,6 @@ struct StepMemory {
     long proven;    // guessed, and the settled signs proven
     long unproven;  // guessed, the proof failed, and the step ran again
 };
-
-// Forgets every step unless the memory serves this step and branch already.
-void serveMarch(StepMemory& memory, const Step& step, SubcriticalBranch branch);
 
 // What a step from hKnown returned, if remembered (the very bits of
 // hKnown); nullptr otherwise.

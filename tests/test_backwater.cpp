@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "backwater/backwater.h"
 #include "core/specific_force.h"
@@ -44,6 +45,12 @@ protected:
     const BackwaterResult& compute(const BackwaterInput& in) {
         computeBackwater(in, *marches, *result);
         return *result;
+    }
+    // The warnings of the computed input, in order.
+    std::vector<BackwaterWarning> warningsOf(const BackwaterInput& in) {
+        BackwaterWarning warnings[MAX_BACKWATER_WARNINGS];
+        const int count = backwaterWarnings(in, compute(in), warnings);
+        return {warnings, warnings + count};
     }
     // Whether a step took hb somewhere in either upstream march.
     bool criticalAssumed() const { return result->firstAssumedRow >= 0 || result->firstAssumedStation >= 0; }
@@ -405,10 +412,12 @@ TEST_F(Backwater, BoundariesBetweenTheTypes) {
     const BackwaterResult& r0 = compute(mild);
     const double hbMild = r0.branch.hb, hnMild = r0.hn;
 
-    // hu = hb: M2 on a mild channel (marched upstream), S2 on a steep one.
+    // hu = hb: M2 on a mild channel (marched upstream, no warning of
+    // supercritical flow), S2 on a steep one.
     mild.hu = hbMild;
     EXPECT_EQ(compute(mild).profile, ProfileType::M2);
     EXPECT_EQ(result->direction, MarchDirection::Upstream);
+    EXPECT_TRUE(warningsOf(mild).empty());
     BackwaterInput steep = example();
     steep.Iso = 0.05;
     steep.hu = compute(steep).branch.hb;
@@ -419,7 +428,7 @@ TEST_F(Backwater, BoundariesBetweenTheTypes) {
     // the control itself, and the jump stands there. A hair deeper, the
     // jump moves to the first station upstream.
     const double hnSteep = result->hn, hbSteep = result->branch.hb;
-    const double sequent = sequentDepth(steep.section, steep.Q, steep.beta, hnSteep, hbSteep);
+    const double sequent = sequentDepth({steep.section, steep.Q, steep.kst, steep.Iso}, steep.beta, hnSteep, hbSteep);
     steep.hu = sequent;
     const BackwaterResult& balanced = compute(steep);
     EXPECT_EQ(balanced.profile, ProfileType::S1);
@@ -433,15 +442,18 @@ TEST_F(Backwater, BoundariesBetweenTheTypes) {
     // M3 from just above the supercritical sequent depth of hn: the jump is
     // drowned at the control. A hair shallower, it stands at the first
     // station downstream.
-    const double supercritical = sequentDepth(mild.section, mild.Q, mild.beta, hnMild, hbMild);
+    const double supercritical = sequentDepth({mild.section, mild.Q, mild.kst, mild.Iso}, mild.beta, hnMild, hbMild);
     mild.hu = supercritical * (1 + 1e-6);
     const BackwaterResult& drowned = compute(mild);
     EXPECT_EQ(drowned.profile, ProfileType::M3);
     EXPECT_TRUE(drowned.jump.located && drowned.jump.atControl);
+    EXPECT_EQ(warningsOf(mild),
+              (std::vector<BackwaterWarning>{BackwaterWarning::Supercritical, BackwaterWarning::DrownedJump}));
     mild.hu = supercritical * (1 - 1e-6);
     const BackwaterResult& shallower = compute(mild);
     EXPECT_TRUE(shallower.jump.located && !shallower.jump.atControl);
     EXPECT_EQ(shallower.downstreamLength, 0);
+    EXPECT_EQ(warningsOf(mild), std::vector<BackwaterWarning>{BackwaterWarning::Supercritical});
 
     // Near-critical channels: slopes around the one whose normal depth is
     // hb. Every type gives a finite result, with lengths within the march.
@@ -470,6 +482,37 @@ TEST_F(Backwater, BoundariesBetweenTheTypes) {
             }
             const double* depths = r.direction == MarchDirection::Downstream ? downstream : march;
             for (int j = 0; j < FINE_STEP_COUNT; ++j) ASSERT_TRUE(depths[j] > 0 && std::isfinite(depths[j])) << j;
+        }
+    }
+}
+
+// Supercritical profiles whose march downstream outruns its 14998 m: a
+// wide, smooth river below a gate (S3 of some 23 km; M3 whose jump lies
+// near 15.7 km) says so, as the marches upstream do; the same channel
+// steeper or rougher, ending within the march, does not.
+TEST_F(Backwater, DownstreamMarchesThatOutrunTheirStations) {
+    const struct {
+        const char* name;
+        double kst, Iso, hu;
+        ProfileType type;
+        bool beyond;
+    } cases[] = {
+        {"S3 of 23 km", 140.0, 0.0004, 0.2, ProfileType::S3, true},
+        {"M3 with its jump at 15.7 km", 130.0, 0.0003, 0.6, ProfileType::M3, true},
+        {"M3 with its jump within the march", 60.0, 0.0003, 0.6, ProfileType::M3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackwaterInput in{{1000.0, 0.0, 0.0}, 60000.0, c.kst, c.Iso, 1.0, 10.0, c.hu, 100.0 + c.hu, 5};
+        const BackwaterResult& r = compute(in);
+        ASSERT_EQ(r.profile, c.type);
+        const std::vector<BackwaterWarning> warnings = warningsOf(in);
+        const bool beyond = std::find(warnings.begin(), warnings.end(), BackwaterWarning::DownstreamBeyondMarch) !=
+                            warnings.end();
+        EXPECT_EQ(beyond, c.beyond);
+        EXPECT_EQ(r.jump.located, c.type == ProfileType::M3 && !c.beyond);
+        if (c.beyond) {
+            EXPECT_EQ(r.downstreamLength, FINE_STEP_COUNT - 1);
         }
     }
 }

@@ -227,6 +227,8 @@ TEST_F(CalculateCommand, WarningsAfterTheBodyInTheirOrder) {
     const std::string FAR = "Achtung!: Stau- bzw. Senkungsweite reicht ueber 14998 m hinaus";
     const std::string JUMP = "Achtung!: Wechselsprung am oberen Ende der Stauweite";
     const std::string JUMP_BELOW = "Achtung!: Wechselsprung unterhalb des Kontrollprofils: kein Rueckstau";
+    const std::string DROWNED = "Achtung!: Wechselsprung oberhalb des Kontrollprofils: kein schiessender Abfluss";
+    const std::string FAR_DOWNSTREAM = "Achtung!: Laenge unterstrom reicht ueber 14998 m hinaus";
     const std::string ISO = "Achtung!: Wert Iso hoch";
     const std::string DONE = "Info: Datei wurde erstellt";
     const struct {
@@ -250,7 +252,16 @@ TEST_F(CalculateCommand, WarningsAfterTheBodyInTheirOrder) {
         {"steep channel, deep control", {{IDC_ISO, "0.1"}, {IDC_HU, "30"}, {IDC_L, "10"}}, {ISO, JUMP, DONE},
          "Stauweite: \t        283[m]"},
         // Supercritical control depths: the report's march upstream means nothing.
-        {"supercritical control depth", {{IDC_HU, "0.5"}}, {SUPER, DONE}, nullptr},
+        // Below a gate (M3): at 0.5 m the control lies above the sequent
+        // depth of the normal flow, and the jump is drowned at the gate; at
+        // 0.3 m it stands 15 m below it.
+        {"drowned jump below a gate", {{IDC_HU, "0.5"}}, {SUPER, DROWNED, DONE}, nullptr},
+        {"supercritical control depth", {{IDC_HU, "0.3"}}, {SUPER, DONE}, nullptr},
+        // A wide, smooth river below a gate: its S3 profile runs some 23 km.
+        {"supercritical profile beyond the march",
+         {{IDC_BSO, "1000"}, {IDC_M, "0"}, {IDC_N, "0"}, {IDC_Q, "60000"}, {IDC_KST, "140"}, {IDC_ISO, "0.0004"},
+          {IDC_L, "10"}, {IDC_HU, "0.2"}, {IDC_WSP, "100.2"}, {IDC_PA, "5"}},
+         {"Achtung!: Kst Wert sehr hoch!", SUPER, FAR_DOWNSTREAM, DONE}, nullptr},
         {"steep channel below the critical depth", {{IDC_ISO, "0.05"}, {IDC_HU, "0.9"}}, {SUPER, DONE}, nullptr},
         {"critical depth assumed in the profile table", {{IDC_ISO, "0.004"}, {IDC_HU, "2"}, {IDC_L, "1000"}},
          {CRIT, DONE}, nullptr},
@@ -364,7 +375,8 @@ TEST_F(CalculateCommand, HostileTextsInEveryField) {
     std::vector<std::string> warnings = {"Achtung!: Kst Wert sehr hoch!", "Achtung!: Wert Iso hoch"};
     for (BackwaterWarning w : {BackwaterWarning::NormalDepthOutside, BackwaterWarning::CriticalDepthOutside,
                                BackwaterWarning::Supercritical, BackwaterWarning::CriticalDepthAssumed,
-                               BackwaterWarning::LengthBeyondMarch}) {
+                               BackwaterWarning::LengthBeyondMarch, BackwaterWarning::DrownedJump,
+                               BackwaterWarning::DownstreamBeyondMarch}) {
         warnings.push_back(std::string("Achtung!: ") + backwaterWarningText(w));
     }
     auto isWarning = [&](const std::string& m) {

@@ -1,7 +1,8 @@
 // The relations of the core written out once more, operation by operation in
 // plain double arithmetic, with the constants as decimal literals: each
-// residual, each solver result and each water level of the core must agree
-// with them to the last bit. A regrouped sum, a quotient taken another way or
+// residual (critical and normal depth, the step upstream and downstream, the
+// specific force), each solver result, the marches in both directions and
+// each water level of the core must agree with them to the last bit. A regrouped sum, a quotient taken another way or
 // an exponent replaced by the fraction it approaches changes no printed digit
 // of the worked examples, but it changes bits here.
 //
@@ -17,6 +18,7 @@
 #include "core/depth_solvers.h"
 #include "core/portable_pow.h"
 #include "core/portable_trig.h"
+#include "core/specific_force.h"
 #include "core/standard_step.h"
 
 namespace {
@@ -53,6 +55,31 @@ double knownStepResidual(double h, double hKnown, double beta, double bso, doubl
     const double Rm = S / P;
     const double hf = T / (portablePow(Rm, 1.33333333333333) * (kst * kst));
     return ((hf + E) - l * Iso) - h;
+}
+
+// The balance of a section l downstream of the known one, as first written:
+// the loss taken off the known energy, the fall of the bed added.
+double knownDownstreamResidual(double h, double hKnown, double beta, double bso, double m, double n, double Q, double l,
+                               double kst, double Iso) {
+    const double AK = (m + n) * 0.5 * hKnown * hKnown + bso * hKnown;
+    const double AT = (m + n) * 0.5 * h * h + bso * h;
+    const double vK = Q / AK;
+    const double vKsq = vK * vK;
+    const double vT = Q / AT;
+    const double vTsq = vT * vT;
+    const double E = (vKsq - vTsq) * beta * 0.05096839959225280068 + hKnown;
+    const double S = (hKnown + h) * bso + (m + n) * 0.5 * (hKnown * hKnown + h * h);
+    const double vm = 2.0 * Q / S;
+    const double T = vm * vm * l;
+    const double P = (std::sqrt(1.0 + n * n) + std::sqrt(1.0 + m * m)) * (hKnown + h) + 2.0 * bso;
+    const double Rm = S / P;
+    const double hf = T / (portablePow(Rm, 1.33333333333333) * (kst * kst));
+    return ((E - hf) + l * Iso) - h;
+}
+
+double knownSpecificForce(double h, double bso, double m, double n, double Q, double beta) {
+    const double A = (m + n) * 0.5 * h * h + bso * h;
+    return beta * Q * Q * 0.10193679918450560136 / A + bso * h * h * 0.5 + (m + n) * h * h * h / 6.0;
 }
 
 // The bisection as first written down: the sign test as a product.
@@ -95,11 +122,14 @@ TEST(KnownAnswers, ResidualsToTheLastBit) {
             const Channel channel{{c.bso, c.m, c.n}, c.Q, c.kst, c.Iso};
             ASSERT_EQ(criticalDepthResidual(channel.section, c.Q, h), knownCriticalResidual(h, c.bso, c.m, c.n, c.Q));
             ASSERT_EQ(normalDepthResidual(channel, h), knownNormalResidual(h, c.Q, c.kst, c.bso, c.m, c.n, c.Iso));
+            ASSERT_EQ(specificForce(channel, c.beta, h), knownSpecificForce(h, c.bso, c.m, c.n, c.Q, c.beta));
             for (double l : {1.0, 100.0}) {
                 SCOPED_TRACE(l);
                 const double hKnown = 1.7;
                 ASSERT_EQ(stepResidual({channel, c.beta, l}, hKnown, h),
                           knownStepResidual(h, hKnown, c.beta, c.bso, c.m, c.n, c.Q, l, c.kst, c.Iso));
+                ASSERT_EQ(stepResidual({channel, c.beta, -l}, hKnown, h),
+                          knownDownstreamResidual(h, hKnown, c.beta, c.bso, c.m, c.n, c.Q, l, c.kst, c.Iso));
             }
         }
     }
@@ -136,6 +166,47 @@ TEST(KnownAnswers, WaterLevelsOfTheProfileTable) {
         computeBackwater(in, *march, *result);
         for (int i = 0; i < result->profiles.count; ++i) {
             ASSERT_EQ(result->profiles.wsp[i], (in.wsp - in.hu) + i * in.l * in.Iso + result->profiles.hp[i]) << i;
+        }
+    }
+}
+
+// The supercritical profiles, marched downstream at 1 m from the control
+// profile by the rule written out: hb the root of the critical relation of
+// sqrt(beta) Q; hb itself where the residual at hb is not positive; else a
+// lower end of 0.6 min(h, hb), halved until the residual is negative there,
+// and the bisection up to hb.
+TEST(KnownAnswers, DownstreamMarchesToTheLastBit) {
+    const struct {
+        const char* name;
+        double bso, m, n, Q, kst, Iso, beta, hu;
+    } cases[] = {
+        {"M3 below a gate", 2.0, 1.5, 1.5, 10.0, 30.0, 1e-3, 1.0, 0.3},
+        {"M3, beta 1.5", 20.0, 2.0, 0.5, 150.0, 45.0, 2e-4, 1.5, 0.6},
+        {"S2", 2.0, 1.5, 1.5, 10.0, 30.0, 0.05, 1.0, 0.9},
+        {"S3", 2.0, 1.5, 1.5, 10.0, 30.0, 0.05, 1.0, 0.5},
+        {"S3 of a triangle, beta 1.1", 0.0, 1.0, 2.0, 3.0, 45.0, 0.03, 1.1, 0.2},
+    };
+    auto march = std::make_unique<BackwaterMarches>();
+    auto result = std::make_unique<BackwaterResult>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BackwaterInput in{{c.bso, c.m, c.n}, c.Q, c.kst, c.Iso, c.beta, 10.0, c.hu, 100.0 + c.hu, 5};
+        computeBackwater(in, *march, *result);
+        ASSERT_EQ(result->direction, MarchDirection::Downstream);
+        const double Qb = std::sqrt(c.beta) * c.Q;
+        const double hb = knownBisection([&](double h) { return knownCriticalResidual(h, c.bso, c.m, c.n, Qb); },
+                                         0.05, 70.0);
+        double h = c.hu;
+        for (int j = 0; j < FINE_STEP_COUNT; ++j) {
+            ASSERT_EQ(march->downstream.depth[j], h) << "station " << j;
+            auto f = [&](double x) { return knownDownstreamResidual(x, h, c.beta, c.bso, c.m, c.n, c.Q, 1.0, c.kst, c.Iso); };
+            if (!(f(hb) > 0.0)) {
+                h = hb;
+                continue;
+            }
+            double lo = 0.6 * (h < hb ? h : hb);
+            for (int i = 0; i < 1100 && !(f(lo) < 0.0) && lo > 0.0; ++i) lo *= 0.5;
+            h = knownBisection(f, lo, hb);
         }
     }
 }

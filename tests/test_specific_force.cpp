@@ -8,6 +8,11 @@
 
 namespace {
 
+// A channel of section s carrying Q: roughness and slope do not enter.
+Channel carrying(TrapezoidSection s, double Q) {
+    return {s, Q, 30.0, 1e-3};
+}
+
 // Within the bisection's width of the exact depth, and not above it.
 void expectJustBelow(double got, double exact) {
     const double width = 1e-7 * std::min(1.0, exact);
@@ -21,9 +26,9 @@ TEST(SpecificForce, IsTheMomentumFunction) {
     } cases[] = {{2.0, 1.5, 1.5, 10.0, 1.0, 0.8}, {5.0, 0.0, 0.0, 8.0, 1.1, 2.0}, {0.0, 1.0, 2.0, 3.0, 1.5, 0.4}};
     for (const auto& c : cases) {
         const long double want = reference::specificForce(c.bso, c.m, c.n, c.Q, c.beta, c.h);
-        EXPECT_NEAR(specificForce({c.bso, c.m, c.n}, c.Q, c.beta, c.h), static_cast<double>(want), 1e-14 * want);
+        EXPECT_NEAR(specificForce(carrying({c.bso, c.m, c.n}, c.Q), c.beta, c.h), static_cast<double>(want), 1e-14 * want);
         // m and n enter only through their sum
-        EXPECT_EQ(specificForce({c.bso, c.m, c.n}, c.Q, c.beta, c.h), specificForce({c.bso, c.n, c.m}, c.Q, c.beta, c.h));
+        EXPECT_EQ(specificForce(carrying({c.bso, c.m, c.n}, c.Q), c.beta, c.h), specificForce(carrying({c.bso, c.n, c.m}, c.Q), c.beta, c.h));
     }
 }
 
@@ -42,9 +47,9 @@ TEST(SequentDepth, RectangleFollowsTheClosedForm) {
                 const double y1 = ratio * hc;
                 const double Fr1 = q / y1 / std::sqrt(g * y1);
                 const double y2 = y1 / 2 * (std::sqrt(1 + 8 * Fr1 * Fr1) - 1);
-                expectJustBelow(sequentDepth({b, 0.0, 0.0}, Q, 1.0, y1, hb), y2);
+                expectJustBelow(sequentDepth(carrying({b, 0.0, 0.0}, Q), 1.0, y1, hb), y2);
                 const double Fr2 = q / y2 / std::sqrt(g * y2);
-                expectJustBelow(sequentDepth({b, 0.0, 0.0}, Q, 1.0, y2, hb), y2 / 2 * (std::sqrt(1 + 8 * Fr2 * Fr2) - 1));
+                expectJustBelow(sequentDepth(carrying({b, 0.0, 0.0}, Q), 1.0, y2, hb), y2 / 2 * (std::sqrt(1 + 8 * Fr2 * Fr2) - 1));
             }
         }
     }
@@ -68,29 +73,40 @@ TEST(SequentDepth, TrapezoidAgreesWithAnIndependentRoot) {
             const long double F1 = reference::specificForce(c.bso, c.m, c.n, c.Q, c.beta, h1);
             auto f = [&](long double h) { return reference::specificForce(c.bso, c.m, c.n, c.Q, c.beta, h) - F1; };
             const long double exact = ratio < 1 ? reference::illinoisRoot(f, hb, 1e4L) : reference::illinoisRoot(f, 1e-9L, hb);
-            expectJustBelow(sequentDepth({c.bso, c.m, c.n}, c.Q, c.beta, h1, hb), static_cast<double>(exact));
+            expectJustBelow(sequentDepth(carrying({c.bso, c.m, c.n}, c.Q), c.beta, h1, hb), static_cast<double>(exact));
         }
         // At hb itself there is no other side.
-        EXPECT_EQ(sequentDepth({c.bso, c.m, c.n}, c.Q, c.beta, hb, hb), hb);
+        EXPECT_EQ(sequentDepth(carrying({c.bso, c.m, c.n}, c.Q), c.beta, hb, hb), hb);
         // The force is least at hb.
-        const double Fb = specificForce({c.bso, c.m, c.n}, c.Q, c.beta, hb);
-        EXPECT_LT(Fb, specificForce({c.bso, c.m, c.n}, c.Q, c.beta, hb * 0.99));
-        EXPECT_LT(Fb, specificForce({c.bso, c.m, c.n}, c.Q, c.beta, hb * 1.01));
+        const double Fb = specificForce(carrying({c.bso, c.m, c.n}, c.Q), c.beta, hb);
+        EXPECT_LT(Fb, specificForce(carrying({c.bso, c.m, c.n}, c.Q), c.beta, hb * 0.99));
+        EXPECT_LT(Fb, specificForce(carrying({c.bso, c.m, c.n}, c.Q), c.beta, hb * 1.01));
     }
 }
 
-// Depths and discharges at the limits of a double: a depth, never a hang.
-TEST(SequentDepth, ExtremeDepthsGiveADepth) {
+// Depths and discharges at the limits of a double: a depth on the other
+// side of hb whose force balances that of h1 (to twice the bisection's
+// relative width and more, a force growing with the square of the depth),
+// found by widening the bracket over hundreds of doublings or halvings.
+TEST(SequentDepth, ExtremeDepthsBalanceTheirForce) {
     const struct {
         double bso, Q, h1;
-    } cases[] = {{1.0, 1.0, 1e-300}, {1.0, 1.0, 1e300}, {1e-6, 1e-12, 1e-9}, {5000.0, 1e12, 0.5}};
+    } cases[] = {{1.0, 1.0, 1e-300}, {1.0, 1.0, 1e150}, {1e-6, 1e-12, 1e-9}, {5000.0, 1e12, 0.5}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.h1);
-        const double hb = criticalDepth(c.bso, 0.0, 0.0, c.Q);
-        const double h2 = sequentDepth({c.bso, 0.0, 0.0}, c.Q, 1.0, c.h1, hb);
-        EXPECT_FALSE(std::isnan(h2));
-        EXPECT_GE(h2, 0.0);
+        SCOPED_TRACE(testing::Message() << "bso " << c.bso << " Q " << c.Q << " h1 " << c.h1);
+        const Channel channel = carrying({c.bso, 0.0, 0.0}, c.Q);
+        const double q = c.Q / c.bso;
+        const double hb = std::cbrt(q * q / 9.81);  // of a rectangle, beyond the solvers' bracket
+        const double h2 = sequentDepth(channel, 1.0, c.h1, hb);
+        EXPECT_EQ(h2 > hb, c.h1 < hb);
+        const long double F1 = reference::specificForce(c.bso, 0.0, 0.0, c.Q, 1.0, c.h1);
+        const long double F2 = reference::specificForce(c.bso, 0.0, 0.0, c.Q, 1.0, h2);
+        ASSERT_TRUE(std::isfinite(static_cast<double>(F1)));
+        EXPECT_LT(std::fabs(F2 - F1), 4e-7L * F1);
     }
+    // A force beyond the range of a double: no balance, but a depth, not a hang.
+    const double hb = criticalDepth(1.0, 0.0, 0.0, 1.0);
+    EXPECT_FALSE(std::isnan(sequentDepth(carrying({1.0, 0.0, 0.0}, 1.0), 1.0, 1e300, hb)));
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST(StandardStep, SubcriticalBranchFindsTheIndependentRoot) {
                 auto ref = [&](long double h) {
                     return reference::stepResidual(hK, c.beta, c.bso, c.m, c.n, c.Q, l, c.kst, c.Iso, h);
                 };
-                const StepDepth step = nextProfileDepthOnBranch({channel, c.beta, l}, {true, hb}, hK);
+                const StepDepth step = stepOnBranch({channel, c.beta, l}, {true, hb}, hK);
                 const long double atHb = ref(hb), atTop = ref(3.0 * hK);
                 if (std::fabs(atHb) < 1e-9 || atTop >= 0) continue;  // too close to call, or no bracket
                 if (atHb > 0) {
@@ -213,7 +213,7 @@ TEST(StandardStep, BranchOfSteepAndMildChannelsAndWithoutVelocityHeads) {
     // Off the branch every step is nextProfileDepth's.
     for (double hK : {0.5, 1.05, 1.3, 3.0}) {
         SCOPED_TRACE(hK);
-        EXPECT_EQ(nextProfileDepthOnBranch({mild, 1.0, 1.0}, {false, 1.048}, hK).h,
+        EXPECT_EQ(stepOnBranch({mild, 1.0, 1.0}, {false, 1.048}, hK).h,
                   nextProfileDepth(hK, 1.0, 2.0, 1.5, 1.5, 10.0, 1.0, 30.0, 1e-3));
     }
 }
@@ -225,7 +225,7 @@ TEST(StandardStep, QuickSignsGiveTheBitsOfTheExactResidual) {
     Xorshift random{0x9E3779B97F4A7C15u};
     auto unit = [&random] { return random.unit(); };
     auto between = [&](double lo, double hi) { return lo * std::pow(hi / lo, unit()); };
-    int steps = 0, onBranch = 0;
+    int steps = 0, onBranch = 0, downstreamSteps = 0;
     for (int channel = 0; channel < 3000; ++channel) {
         const double bso = unit() < 0.1 ? 0.0 : between(0.5, 50.0);
         const double m = unit() < 0.2 ? 0.0 : 3.0 * unit(), n = unit() < 0.2 ? 0.0 : 3.0 * unit();
@@ -236,7 +236,7 @@ TEST(StandardStep, QuickSignsGiveTheBitsOfTheExactResidual) {
         const Channel c{{bso, m, n}, Q, kst, Iso};
         const double hn = normalDepth(Q, kst, bso, m, n, Iso);
         const FlowBranch flow = flowBranch(c, beta, hn);
-        const SubcriticalBranch branch{flow.mild || flow.steep, flow.hb};
+        const StepBranch branch{flow.mild || flow.steep, flow.hb};
         const double hb = flow.hb > 0.0 ? flow.hb : hn;
         for (int k = 0; k < 25; ++k) {
             const double hK = between(0.3 * hb, 4.0 * hn);
@@ -245,16 +245,27 @@ TEST(StandardStep, QuickSignsGiveTheBitsOfTheExactResidual) {
                                             << kst << " Iso " << Iso << " beta " << beta << " hK " << hK
                                             << " l " << l);
             const Step step{c, beta, l};
-            const StepDepth expected = nextProfileDepthOnBranchExactly(step, branch, hK);
-            const StepDepth got = nextProfileDepthOnBranch(step, branch, hK);
+            const StepDepth expected = stepOnBranchExactly(step, branch, hK);
+            const StepDepth got = stepOnBranch(step, branch, hK);
             ASSERT_EQ(got.h, expected.h);
             ASSERT_EQ(got.criticalAssumed, expected.criticalAssumed);
             ++steps;
             onBranch += branch.kept && hK >= flow.hb;
+            // The same distance downstream, from below hb, where there is one.
+            if (!(beta > 0.0 && flow.hb > 0.0)) continue;
+            const Step down{c, beta, -l};
+            const double hKDown = flow.hb * (0.05 + 0.95 * unit());
+            SCOPED_TRACE(testing::Message() << "downstream from " << hKDown);
+            const StepDepth expectedDown = stepOnBranchExactly(down, {true, flow.hb}, hKDown);
+            const StepDepth gotDown = stepOnBranch(down, {true, flow.hb}, hKDown);
+            ASSERT_EQ(gotDown.h, expectedDown.h);
+            ASSERT_EQ(gotDown.criticalAssumed, expectedDown.criticalAssumed);
+            ++downstreamSteps;
         }
     }
     EXPECT_GT(steps, 60000);
     EXPECT_GT(onBranch, 10000);
+    EXPECT_GT(downstreamSteps, 40000);
 }
 
 // Next to a root the quick value cannot vouch for the sign: there the step
@@ -389,7 +400,7 @@ TEST(DownstreamStep, FindsTheSupercriticalRootBelowHb) {
                 auto ref = [&](long double h) {
                     return reference::stepResidual(hK, c.beta, c.bso, c.m, c.n, c.Q, l, c.kst, c.Iso, h, -1);
                 };
-                const StepDepth step = nextDownstreamDepth({channel, c.beta, l}, hb, hK);
+                const StepDepth step = stepOnBranch({channel, c.beta, -l}, {true, hb}, hK);
                 const long double atHb = ref(hb);
                 if (std::fabs(atHb) < 1e-9) continue;  // too close to call
                 if (atHb < 0) {
@@ -413,13 +424,13 @@ TEST(DownstreamStep, FindsTheSupercriticalRootBelowHb) {
 TEST(DownstreamStep, ResidualIsTheBalanceDownstream) {
     // hKnown + beta vK^2/2g + l Iso - hf - h - beta vT^2/2g, beta 0 and Q 0
     // leaving the bed's fall alone.
-    const Step still{{{2.0, 1.5, 1.5}, 0.0, 30.0, 0.01}, 1.0, 10.0};
-    EXPECT_DOUBLE_EQ(downstreamStepResidual(still, 1.0, 0.8), 1.0 + 0.1 - 0.8);
-    const Step step{{{2.0, 1.5, 1.5}, 10.0, 30.0, 0.05}, 1.1, 7.0};
+    const Step still{{{2.0, 1.5, 1.5}, 0.0, 30.0, 0.01}, 1.0, -10.0};
+    EXPECT_DOUBLE_EQ(stepResidual(still, 1.0, 0.8), 1.0 + 0.1 - 0.8);
+    const Step step{{{2.0, 1.5, 1.5}, 10.0, 30.0, 0.05}, 1.1, -7.0};
     for (double h : {0.3, 0.6, 0.9}) {
         const double want = static_cast<double>(
             reference::stepResidual(0.5, 1.1, 2.0, 1.5, 1.5, 10.0, 7.0, 30.0, 0.05, h, -1));
-        EXPECT_NEAR(downstreamStepResidual(step, 0.5, h), want, 1e-12 * (1 + std::fabs(want)));
+        EXPECT_NEAR(stepResidual(step, 0.5, h), want, 1e-12 * (1 + std::fabs(want)));
     }
 }
 
