@@ -11,6 +11,7 @@
 #include "backwater/pelvarin_fields.h"
 #include "backwater/profile_svg.h"
 #include "backwater/new_file.h"
+#include "backwater/report_file.h"
 #include "platform/console/console_program.h"
 
 namespace {
@@ -27,10 +28,10 @@ const ConsoleOption OPTIONS[] = {
     {"--csv", "FILE",
      "write the 1 m march of the profile to a new FILE as CSV: x[m],h[m],wsp[m],zs[m],A[m2],v[m/s],hE[m], "
      "stations 0 to 14998 upstream (x >= 0) or, for M3, S2 and S3, downstream (x <= 0); beyond a jump the "
-     "normal depth"},
+     "normal depth. FILE must differ from the report and from the --svg FILE"},
     {"--svg", "FILE",
      "write a longitudinal section of bed, water surface, hn and hgr lines, the jump and the direction of flow "
-     "to a new FILE as SVG"},
+     "to a new FILE as SVG. FILE must differ from the report and from the --csv FILE"},
 };
 
 // The storage of the command, for the program's whole run.
@@ -52,6 +53,30 @@ void sayWhy(const char* name, const char* what, int error) {
     } else {
         std::fprintf(stderr, "pelvarin: %s: %s\n", name, what);
     }
+}
+
+// Two outputs of one file would meet only when the second is given its
+// name, after the report and the summary: refused as a usage error before
+// anything is computed. The report's name is the file-name text as the
+// command reads it, followed by ".txt".
+const char* usageError(const ConsoleArguments& arguments) {
+    static char message[64 + STAGED_NAME_SIZE];
+    const char* csv = arguments.options[CSV];
+    const char* svg = arguments.options[SVG];
+    if (csv != nullptr && svg != nullptr && sameFileName(csv, svg)) {
+        std::snprintf(message, sizeof message, "--csv and --svg name the same file: %s", svg);
+        return message;
+    }
+    char report[REPORT_NAME_SIZE];
+    composeReportName(arguments.text("file"), report);
+    for (const Output& output : outputs) {
+        const char* name = arguments.options[output.option];
+        if (name != nullptr && sameFileName(name, report)) {
+            std::snprintf(message, sizeof message, "%s names the report file: %s", OPTIONS[output.option].name, name);
+            return message;
+        }
+    }
+    return nullptr;
 }
 
 void discardOutputs() {
@@ -95,6 +120,11 @@ CommandEnd command(DialogPort& dialog, const ConsoleArguments& arguments) {
                 sayWhy(output.staged.name, "could not be written completely, no file left", error);
                 written = false;
                 break;
+            case CommitOutcome::NotNamed:
+                sayWhy(output.staged.name, "could not be given its name without risk to another file, no file left",
+                       error);
+                written = false;
+                break;
         }
     }
     return written ? CommandEnd::Completed : CommandEnd::Stopped;
@@ -110,7 +140,7 @@ int main(int argc, char** argv) {
         OPTIONS,
         static_cast<int>(sizeof OPTIONS / sizeof OPTIONS[0]),
         command,
-        nullptr,
+        usageError,
     };
     return runConsoleProgram(pelvarin, argc, argv);
 }

@@ -21,6 +21,7 @@ public:
         if (field == nullptr) return false;
         texts_[field - program_.fields.fields] = equals + 1;
         arguments.fieldGiven[field - program_.fields.fields] = true;
+        arguments.fieldTexts[field - program_.fields.fields] = equals + 1;
         return true;
     }
 
@@ -91,6 +92,11 @@ bool ConsoleArguments::given(const char* fieldName) const {
     return field != nullptr && fieldGiven[field - fields.fields];
 }
 
+const char* ConsoleArguments::text(const char* fieldName) const {
+    const Field* field = fieldNamed(fields, fieldName, std::strlen(fieldName), FieldRole::Input);
+    return field != nullptr && fieldGiven[field - fields.fields] ? fieldTexts[field - fields.fields] : "";
+}
+
 int runConsoleProgram(const ConsoleProgram& program, int argc, char** argv) {
     if (program.fields.count > MAX_CONSOLE_FIELDS || program.optionCount > MAX_CONSOLE_OPTIONS) return 2;
 #ifdef SIGXFSZ
@@ -99,7 +105,7 @@ int runConsoleProgram(const ConsoleProgram& program, int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     ConsoleDialog dialog(program);
-    ConsoleArguments arguments{program.fields, {}, {}};
+    ConsoleArguments arguments{program.fields, {}, {}, {}};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             printUsage(program, stdout);

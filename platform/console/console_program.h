@@ -32,10 +32,13 @@ struct ConsoleOption {
 struct ConsoleArguments {
     FieldTable fields;
     bool fieldGiven[MAX_CONSOLE_FIELDS];
+    const char* fieldTexts[MAX_CONSOLE_FIELDS];  // by field index: the text given, nullptr for none
     const char* options[MAX_CONSOLE_OPTIONS];  // by option index: nullptr not given, "" given without a value
 
     // Whether the input field of that name was set.
     bool given(const char* fieldName) const;
+    // The text the input field of that name was set to, "" where none.
+    const char* text(const char* fieldName) const;
 };
 
 struct ConsoleProgram {
