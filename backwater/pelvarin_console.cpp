@@ -8,6 +8,7 @@
 
 #include "backwater/backwater_outputs.h"
 #include "backwater/calculate_command.h"
+#include "backwater/pelvarin_chain_console.h"
 #include "backwater/pelvarin_fields.h"
 #include "backwater/profile_svg.h"
 #include "backwater/new_file.h"
@@ -133,6 +134,7 @@ CommandEnd command(DialogPort& dialog, const ConsoleArguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (asksForChain(argc, argv)) return runChainConsole(argc, argv);
     const ConsoleProgram pelvarin{
         "pelvarin",
         "Backwater or drawdown length of a trapezoidal channel, written as a report file (Pelvarin).",

@@ -19,6 +19,6 @@ double sequentDepth(const Channel& channel, double beta, double h1, double hb) {
     const bool found =
         widenBracket(f, h1 < hb ? 2.0 : 0.5, [](double, double fx) { return fx >= 0.0; }, far, ffar);
     if (!found) return far;
-    // From the far end, whose force is at least F(h1), towards hb.
+    // Over [hb, far] or [far, hb], from its lower end.
     return h1 < hb ? solveRelativeBisectionFrom(f, hb, far, f(hb)) : solveRelativeBisectionFrom(f, far, hb, ffar);
 }

@@ -24,8 +24,9 @@ double specificForce(const Channel& channel, double beta, double h);
 //   - h1 below hb: the bracket [hb, 2^k hb] with the smallest k at which
 //     F reaches F(h1); h1 above hb: [2^-k hb, hb] with the smallest k at
 //     which F reaches F(h1) (widenBracket of bisection.h). The bisection
-//     of bisection.h then runs on F(h) - F(h1) from the end farther from
-//     hb, down to a bracket no wider than 1e-7 of min(1, its upper end)
+//     of bisection.h then runs on F(h) - F(h1) over that bracket, from its
+//     lower end (hb for h1 below hb, the far end for h1 above it), down to
+//     a bracket no wider than 1e-7 of min(1, its upper end)
 //     (solveRelativeBisection's test), and returns its lower end: less
 //     than that width below the sequent depth.
 //   - Where F(hb) is not below F(h1) (h1 within the rounding of hb), the
