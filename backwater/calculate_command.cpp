@@ -1,10 +1,15 @@
 #include "backwater/calculate_command.h"
 
+#include <cmath>
+#include <initializer_list>
+
 #include "backwater/backwater.h"
+#include "backwater/backwater_outputs.h"
 #include "backwater/pelvarin_fields.h"
 #include "backwater/pelvarin_messages.h"
 #include "backwater/report_file.h"
 #include "checks/channel_checks.h"
+#include "core/section.h"
 #include "dialog/field_reader.h"
 
 using namespace pelvarin_text;
@@ -14,6 +19,73 @@ namespace {
 // Limits of Pelvarin's own inputs.
 constexpr double BETA_MAX = 1.5;       // [-]
 constexpr double SPACING_MAX = 1000.0;  // l [m]
+
+bool allFinite(std::initializer_list<double> values) {
+    for (double value : values) {
+        if (!std::isfinite(value)) return false;
+    }
+    return true;
+}
+
+// Whether every number the outputs show is finite: the report's results and
+// profile rows, the summary's depths and each station of the 1 m march in
+// the CSV (the picture leaves out what it cannot draw).
+bool resultsFinite(const BackwaterRun& run) {
+    const BackwaterInput& in = run.input;
+    const BackwaterResult& r = run.result;
+    if (!allFinite({r.hn, r.An, r.Un, r.Rn, r.vn, r.hEn, r.hgr, r.hemin, r.Fr, r.branch.hb})) return false;
+    if (r.jump.located && !allFinite({r.jump.h1, r.jump.h2})) return false;
+    // The rows: above a depth of 0 (at 0 the velocity Q / A is none) the
+    // area and the perimeter grow with the depth and the velocity falls, so
+    // they are largest at the deepest row and at the shallowest; the radius
+    // A / U stays below 1.5 h. So the rows are finite where their depths
+    // and levels are, with the area and the perimeter at the deepest and
+    // the velocity at the shallowest.
+    if (r.profiles.count > 0) {
+        double hLow = r.profiles.hp[0];
+        double hHigh = hLow;
+        for (int i = 0; i < r.profiles.count; ++i) {
+            const double h = r.profiles.hp[i];
+            if (!(h > 0.0 && std::isfinite(h) && std::isfinite(r.profiles.wsp[i]))) return false;
+            hLow = h < hLow ? h : hLow;
+            hHigh = h > hHigh ? h : hHigh;
+        }
+        if (!allFinite({wettedArea(in.section, hHigh), wettedPerimeter(in.section, hHigh),
+                        in.Q / wettedArea(in.section, hLow)})) {
+            return false;
+        }
+    }
+    // A sum is finite only where each term is; a sum beyond the range of a
+    // double from finite terms alone sends the station to the test of each.
+    for (int j = 0; j < FINE_STEP_COUNT; ++j) {
+        const MarchStation s = marchStation(run, j);
+        if (std::isfinite(s.h + s.wsp + s.zs + s.A + s.v + s.hE)) continue;
+        if (!allFinite({s.h, s.wsp, s.zs, s.A, s.v, s.hE})) return false;
+    }
+    return true;
+}
+
+// Beyond the values of any channel, the fields that can carry the results
+// past the range of a double: a section narrower than a slot of 1 mm (its
+// area at a depth of 1 m), a discharge beyond a thousand times the largest
+// flood measured, a roughness kst below 1 (Strickler's tables end near 10),
+// a control depth below 1 mm.
+constexpr double AREA_AT_1_M_ABSURD = 0.001;  // [m^2]
+constexpr double DISCHARGE_ABSURD = 1e9;      // [m^3/s]
+constexpr double KST_ABSURD = 1.0;            // [m^(1/3)/s]
+constexpr double DEPTH_ABSURD = 0.001;        // hu [m]
+
+// The message of a run whose results cannot be represented: that of the
+// first field, in the order of reading, whose value lies beyond any
+// channel; where none does, that of the discharge, which enters every
+// velocity head and friction slope.
+const char* unrepresentableMessage(const BackwaterInput& in) {
+    if (wettedArea(in.section, 1.0) < AREA_AT_1_M_ABSURD) return CHECK_BSO;
+    if (in.Q > DISCHARGE_ABSURD) return CHECK_Q;
+    if (in.kst < KST_ABSURD) return CHECK_KST;
+    if (in.hu < DEPTH_ABSURD) return CHECK_HU;
+    return CHECK_Q;
+}
 
 }  // namespace
 
@@ -71,6 +143,13 @@ CommandEnd runCalculateCommand(DialogPort& dialog, BackwaterRun& run) {
 
     BackwaterResult& result = run.result;
     computeBackwater(in, run.marches, result);
+    // Inputs far beyond any channel (a discharge of 1e300, a kst of 1e-300)
+    // carry velocity heads or friction slopes past the range of a double:
+    // refused with their field's message rather than shown as numbers.
+    if (!resultsFinite(run)) {
+        reader.refuse(unrepresentableMessage(in));
+        return CommandEnd::Stopped;
+    }
 
     ReportStream report;
     switch (createReportFile(name, report)) {

@@ -31,7 +31,8 @@ const ConsoleOption OPTIONS[] = {
      "after the eleven results also B (top width), D (hydraulic depth A/B), FrD (v/sqrt(g D)), Ic (the "
      "critical slope: the slope whose normal depth for Q is hgr, by the velocity formula of that slope, up to "
      "0.1), tau (bed shear stress 1000 g R Iso [N/m2]), F (specific force Q^2/(g A) + A ybar [m3]) and hs (the "
-     "sequent depth of h, across hgr with the same F); '-' where one has no value"},
+     "sequent depth of h, across hgr with the same F); '-' where one has no value, as for any result beyond the "
+     "range of numbers"},
 };
 
 struct UnknownName {

@@ -16,8 +16,10 @@ bool parseNumber(const char* begin, const char* end, double& value) {
     return readDecimal(begin, end, value) == end && std::isfinite(value);
 }
 
-// Appends the shortest text that reads back as the value.
+// Appends the shortest text that reads back as the value; nothing for a
+// value that is not finite, a field that has none.
 char* appendShortest(char* p, char* end, double value) {
+    if (!std::isfinite(value)) return p;
     char text[DECIMAL_TEXT_SIZE];
     const int length = writeShortest(value, text);
     for (int i = 0; i < length && p < end; ++i) *p++ = text[i];

@@ -76,7 +76,13 @@ const char* noValueMessage(UnknownInput unknown) {
     return CHECK_Q;
 }
 
+// A result beyond the range of a double (a section of 1e-300 m, whose
+// conveyance overflows) or without a value (0 / 0) is shown as having none.
 void writeValue(DialogPort& dialog, int controlId, double value) {
+    if (!std::isfinite(value)) {
+        dialog.writeField(controlId, NO_RESULT);
+        return;
+    }
     char text[RESULT_TEXT_SIZE];
     formatResultValue(value, text);
     dialog.writeField(controlId, text);

@@ -1,5 +1,8 @@
 #include "dialog/field_reader.h"
 
+#include <cmath>
+#include <limits>
+
 #include "dialog/field_text.h"
 
 const char* FieldReader::text(int controlId) {
@@ -8,7 +11,10 @@ const char* FieldReader::text(int controlId) {
 }
 
 double FieldReader::decimal(int controlId) {
-    return parseDecimalField(text(controlId));
+    // No field takes an infinite value: "+INF", "1e309" and the like read as
+    // NaN, which fails every range test, so each gets its field's message.
+    const double value = parseDecimalField(text(controlId));
+    return std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
 std::int32_t FieldReader::integer(int controlId) {

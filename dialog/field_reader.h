@@ -7,7 +7,7 @@
 //   if (x > X_HIGH) r.warn(WARN_X_HIGH);
 //
 // Each test asks whether the value lies inside its range, so that a NaN
-// fails it.
+// fails it; a value that is not finite is read as NaN.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,8 @@ public:
     // The field's text, at most FIELD_BUFFER_SIZE - 1 characters; valid until
     // the next read.
     const char* text(int controlId);
+    // The field's decimal value; NaN where it is not finite (an infinity or
+    // a NaN written out, or beyond the range of a double).
     double decimal(int controlId);
     std::int32_t integer(int controlId);
 

@@ -39,8 +39,8 @@ DOWNSTREAM = ('gate', 'break', 'steep gate')
 EXTREMES = [
     ('no discharge', dict(EXAMPLE, Q='0')),
     ('huge level', dict(EXAMPLE, wsp='1e308')),
-    ('infinite level', dict(EXAMPLE, wsp='+INF')),
-    ('huge discharge', dict(EXAMPLE, Q='1e300', kst='150', Iso='0.1', beta='1.5', l='1000', hu='1000')),
+    ('largest level', dict(EXAMPLE, wsp='1.7976931348623157e308')),
+    ('huge discharge', dict(EXAMPLE, Q='1e150', kst='150', Iso='0.1', beta='1.5', l='1000', hu='1000')),
     ('tiny channel', dict(EXAMPLE, bso='0.0000001', m='0', n='0', Q='1e-12', hu='0.001', wsp='1')),
 ]
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -79,6 +80,8 @@ TEST_F(CalculateCommand, FirstFailingCheckEndsTheCommandWithoutAFile) {
         {"n NaN", IDC_N, "+NAN", "Fehler!: Bitte Eingabe n kontrollieren", 3},
         {"Q negative", IDC_Q, "-0.1", "Fehler!: Bitte Eingabe Q kontrollieren", 4},
         {"Q NaN", IDC_Q, "-NAN", "Fehler!: Bitte Eingabe Q kontrollieren", 4},
+        {"Q infinite", IDC_Q, "+INF", "Fehler!: Bitte Eingabe Q kontrollieren", 4},
+        {"Q beyond a double", IDC_Q, "1e309", "Fehler!: Bitte Eingabe Q kontrollieren", 4},
         {"kst empty", IDC_KST, "", "Fehler!: Bitte Eingabe kst kontrollieren", 5},
         {"kst above 150", IDC_KST, "150.01", "Fehler!: Bitte Eingabe kst kontrollieren", 5},
         {"Iso zero", IDC_ISO, "0", "Fehler!: Bitte Eingabe Iso kontrollieren", 6},
@@ -90,6 +93,8 @@ TEST_F(CalculateCommand, FirstFailingCheckEndsTheCommandWithoutAFile) {
         {"hu above 1000", IDC_HU, "1e4", "Fehler!: Bitte Eingabe hu kontrollieren", 9},
         {"wsp empty", IDC_WSP, "", "Meldung!: Eingabe wsp korrekt?", 10},
         {"wsp negative", IDC_WSP, "-5", "Meldung!: Eingabe wsp korrekt?", 10},
+        {"wsp infinite", IDC_WSP, "+INF", "Meldung!: Eingabe wsp korrekt?", 10},
+        {"wsp beyond a double", IDC_WSP, "2e308", "Meldung!: Eingabe wsp korrekt?", 10},
         {"Pa empty", IDC_PA, "", "Fehler!: Eingabe Pa korrekt?", 11},
         {"Pa 0.5", IDC_PA, "0.5", "Fehler!: Eingabe Pa korrekt?", 11},
         {"Pa above the table", IDC_PA, "15001", "Fehler!: Eingabe Pa korrekt?", 11},
@@ -417,27 +422,78 @@ TEST_F(CalculateCommand, HostileTextsInEveryField) {
     EXPECT_GT(refused, 50);
 }
 
-TEST_F(CalculateCommand, ExtremeInputsThatPassTheChecks) {
-    const std::map<int, std::string> cases[] = {
-        {{IDC_BSO, "5000"}, {IDC_M, "100"}, {IDC_N, "100"}, {IDC_Q, "1e308"}, {IDC_KST, "150"}, {IDC_ISO, "0.1"},
-         {IDC_BETA, "1.5"}, {IDC_L, "1000"}, {IDC_HU, "1000"}, {IDC_WSP, "1e308"}, {IDC_PA, "15000"}},
-        {{IDC_BSO, "1e-300"}, {IDC_M, "0"}, {IDC_N, "0"}, {IDC_Q, "0"}, {IDC_KST, "1e-300"}, {IDC_ISO, "1e-300"},
-         {IDC_BETA, "0"}, {IDC_L, "1e-300"}, {IDC_HU, "1e-300"}, {IDC_WSP, "4.9e-324"}, {IDC_PA, "-2147483648"}},
-        {{IDC_BSO, "0"}, {IDC_M, "4.9e-324"}, {IDC_N, "0"}, {IDC_Q, "1e308"}, {IDC_KST, "1"}, {IDC_ISO, "0.1"},
-         {IDC_BETA, "1"}, {IDC_L, "1000"}, {IDC_HU, "0.001"}, {IDC_WSP, "1"}, {IDC_PA, "100"}},
+// Inputs at the limits of their checks either give a report of finite
+// numbers, or, where a velocity head or a friction slope would pass the
+// range of a double, are refused after the computation with the message of
+// the field beyond any channel, before any file is made.
+TEST_F(CalculateCommand, ExtremeInputsGiveFiniteReportsOrTheirFieldsMessage) {
+    const std::map<int, std::string> worked = d.fields;
+    auto changed = [&](std::map<int, std::string> changes) {
+        std::map<int, std::string> fields = worked;
+        for (const auto& [control, text] : changes) fields[control] = text;
+        return fields;
+    };
+    const struct {
+        const char* name;
+        std::map<int, std::string> fields;
+        const char* refusal;  // nullptr: the command completes
+    } cases[] = {
+        {"everything at its upper limit",
+         {{IDC_BSO, "5000"}, {IDC_M, "100"}, {IDC_N, "100"}, {IDC_Q, "1e308"}, {IDC_KST, "150"}, {IDC_ISO, "0.1"},
+          {IDC_BETA, "1.5"}, {IDC_L, "1000"}, {IDC_HU, "1000"}, {IDC_WSP, "1e308"}, {IDC_PA, "15000"}},
+         "Fehler!: Bitte Eingabe Q kontrollieren"},
+        {"everything at its lower limit",
+         {{IDC_BSO, "1e-300"}, {IDC_M, "0"}, {IDC_N, "0"}, {IDC_Q, "0"}, {IDC_KST, "1e-300"}, {IDC_ISO, "1e-300"},
+          {IDC_BETA, "0"}, {IDC_L, "1e-300"}, {IDC_HU, "1e-300"}, {IDC_WSP, "4.9e-324"}, {IDC_PA, "-2147483648"}},
+         "Fehler!: Bitte Eingabe bso kontrollieren"},
+        {"a bank of the smallest slope alone",
+         {{IDC_BSO, "0"}, {IDC_M, "4.9e-324"}, {IDC_N, "0"}, {IDC_Q, "1e308"}, {IDC_KST, "1"}, {IDC_ISO, "0.1"},
+          {IDC_BETA, "1"}, {IDC_L, "1000"}, {IDC_HU, "0.001"}, {IDC_WSP, "1"}, {IDC_PA, "100"}},
+         "Fehler!: Bitte Eingabe bso kontrollieren"},
+        // The worked channel with one field beyond any channel.
+        {"discharge of 1e300", changed({{IDC_Q, "1e300"}}), "Fehler!: Bitte Eingabe Q kontrollieren"},
+        {"discharge of 1e153", changed({{IDC_Q, "1e153"}}), "Fehler!: Bitte Eingabe Q kontrollieren"},
+        {"smallest kst", changed({{IDC_KST, "4.9e-324"}}), "Fehler!: Bitte Eingabe kst kontrollieren"},
+        {"kst of 1e-200", changed({{IDC_KST, "1e-200"}}), "Fehler!: Bitte Eingabe kst kontrollieren"},
+        {"control depth of 1e-200 below a gate", changed({{IDC_HU, "1e-200"}}), "Fehler!: Bitte Eingabe hu kontrollieren"},
+        // Far from the channels engineers check, but every number finite.
+        {"discharge of 1e10", changed({{IDC_Q, "1e10"}}), nullptr},
+        {"kst of 1e-5", changed({{IDC_KST, "1e-5"}}), nullptr},
+        {"control depth of 1e-5", changed({{IDC_HU, "1e-5"}}), nullptr},
+        {"level of 1e308", changed({{IDC_WSP, "1e308"}}), nullptr},
         // no discharge, steep: the march climbs by the bracket's upper end
-        {{IDC_BSO, "2"}, {IDC_M, "1"}, {IDC_N, "1"}, {IDC_Q, "0"}, {IDC_KST, "30"}, {IDC_ISO, "0.1"},
-         {IDC_BETA, "1"}, {IDC_L, "1000"}, {IDC_HU, "1"}, {IDC_WSP, "1"}, {IDC_PA, "15000"}},
+        {"no discharge on a steep slope",
+         {{IDC_BSO, "2"}, {IDC_M, "1"}, {IDC_N, "1"}, {IDC_Q, "0"}, {IDC_KST, "30"}, {IDC_ISO, "0.1"},
+          {IDC_BETA, "1"}, {IDC_L, "1000"}, {IDC_HU, "1"}, {IDC_WSP, "1"}, {IDC_PA, "15000"}},
+         nullptr},
     };
     int i = 0;
-    for (const auto& fields : cases) {
-        SCOPED_TRACE(i);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         FakeDialog run{PELVARIN_FIELDS};
-        run.fields = fields;
-        run.fields[IDC_FILE] = "extreme" + std::to_string(i++);
-        EXPECT_EQ(runCalculateCommand(run, storage()), CommandEnd::Completed);
+        run.fields = c.fields;
+        const std::string file = "extreme" + std::to_string(i++);
+        run.fields[IDC_FILE] = file;
+        const CommandEnd end = runCalculateCommand(run, storage());
         ASSERT_FALSE(run.messages().empty());
-        EXPECT_EQ(run.messages().back(), "Info: Datei wurde erstellt");
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(end, CommandEnd::Completed);
+            EXPECT_EQ(run.messages().back(), "Info: Datei wurde erstellt");
+            std::string report = readFile(file + ".txt");
+            for (char& ch : report) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            EXPECT_EQ(report.find("inf"), std::string::npos);
+            EXPECT_EQ(report.find("nan"), std::string::npos);
+        } else {
+            EXPECT_EQ(end, CommandEnd::Stopped);
+            const Lines messages = run.messages();
+            EXPECT_EQ(messages.back(), c.refusal);
+            // before it only the warnings of the checks (a high kst or Iso)
+            for (std::size_t k = 0; k + 1 < messages.size(); ++k) EXPECT_EQ(messages[k].rfind("Achtung!: ", 0), 0u);
+            Lines reads(ALL_READS);
+            reads.push_back("file");
+            EXPECT_EQ(run.reads(), reads);
+            EXPECT_FALSE(exists((file + ".txt").c_str()));
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -280,6 +282,113 @@ TEST_F(PelvarinConsole, OutputsAreTestedBeforeAnythingIsComputedOrWritten) {
     const ProgramRun again = runProgram(PELVARIN, args, folder);
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.err, "Info: Datei wurde erstellt\n");
+}
+
+// Outputs that would meet in one file, with each other or with the report
+// (the file-name text cut to 49 bytes, then ".txt"), are a usage error
+// before anything is computed or written.
+TEST_F(PelvarinConsole, OutputsOfOneNameAreAUsageError) {
+    ASSERT_EQ(mkdir((folder + "/sub").c_str(), 0755), 0);
+    const std::string long60(60, 'L');
+    const struct {
+        std::vector<std::string> options;
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {{"--csv", "out.csv", "--svg", "out.csv"}, "Bericht", "--csv and --svg name the same file: out.csv"},
+        {{"--svg", "./out.csv", "--csv", "sub/../out.csv"}, "Bericht", "--csv and --svg name the same file: ./out.csv"},
+        {{"--svg", "R.txt"}, "R", "--svg names the report file: R.txt"},
+        {{"--csv", "sub/../R.txt", "--svg", "p.svg"}, "R", "--csv names the report file: sub/../R.txt"},
+        {{"--csv", "sub/R.txt"}, "./sub/R", "--csv names the report file: sub/R.txt"},
+        {{"--svg", long60.substr(0, 49) + ".txt"}, long60, "--svg names the report file: " + long60.substr(0, 49) + ".txt"},
+        {{"--csv", ".txt"}, "", "--csv names the report file: .txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::vector<std::string> args = exampleArgs(c.file);
+        args.insert(args.begin(), c.options.begin(), c.options.end());
+        if (c.file.empty()) args.pop_back();  // no file= at all
+        const ProgramRun run = runProgram(PELVARIN, args, folder);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("pelvarin: " + c.reason + "\nusage: pelvarin", 0), 0u) << run.err;
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"sub"});
+        EXPECT_TRUE(folderEntries(folder + "/sub").empty());
+    }
+    // Names alike but for case are two files here.
+    std::vector<std::string> args = exampleArgs("R");
+    args.insert(args.begin(), {"--csv", "r.txt", "--svg", "R.TXT"});
+    EXPECT_EQ(runProgram(PELVARIN, args, folder).exitCode, 0);
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"R.TXT", "R.txt", "r.txt", "sub"}));
+}
+
+// An output name of up to 255 bytes, the longest a file system takes, is
+// written: its temporary file needs no longer name.
+TEST_F(PelvarinConsole, TheLongestLegalOutputNameIsWritten) {
+    const std::string csv = std::string(251, 'c') + ".csv";
+    const std::string svg = std::string(240, 's') + ".svg";
+    std::vector<std::string> args = exampleArgs("Bericht");
+    args.insert(args.begin(), {"--csv", csv, "--svg", svg});
+    const ProgramRun run = runProgram(PELVARIN, args, folder);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "Info: Datei wurde erstellt\n");
+    EXPECT_EQ(splitLines(readFile(folder + "/" + csv)).size(), 1u + 14999u);
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"Bericht.txt", csv, svg}));
+}
+
+// Whatever the inputs, no output that reads as a number holds inf or nan:
+// a field that is not finite gets its message, and so does a run whose
+// results would pass the range of a double (a discharge of 1e300, a kst of
+// 1e-300, a control depth of 1e-200), with nothing written. Others complete
+// with finite numbers in the report, the summary, the CSV and the picture.
+TEST_F(PelvarinConsole, NoInfinityOrNanInAnyOutput) {
+    const struct {
+        std::vector<std::string> changes;  // to the worked channel
+        const char* refusal;               // nullptr: completes
+    } cases[] = {
+        {{"Q=+INF"}, "Fehler!: Bitte Eingabe Q kontrollieren\n"},
+        {{"Q=1e400"}, "Fehler!: Bitte Eingabe Q kontrollieren\n"},
+        {{"wsp=+INF"}, "Meldung!: Eingabe wsp korrekt?\n"},
+        {{"Q=1e300"}, "Fehler!: Bitte Eingabe Q kontrollieren\n"},
+        {{"Q=1.7976931348623157e308", "kst=90"}, "Fehler!: Bitte Eingabe Q kontrollieren\n"},
+        {{"kst=4.9e-324"}, "Fehler!: Bitte Eingabe kst kontrollieren\n"},
+        {{"kst=1e-200", "Iso=0.05"}, "Fehler!: Bitte Eingabe kst kontrollieren\n"},
+        {{"hu=1e-200"}, "Fehler!: Bitte Eingabe hu kontrollieren\n"},
+        {{"hu=4.9e-324", "Iso=0.05"}, "Fehler!: Bitte Eingabe hu kontrollieren\n"},
+        {{"bso=1e-300", "m=0", "n=0"}, "Fehler!: Bitte Eingabe bso kontrollieren\n"},
+        {{"Q=1e10"}, nullptr},
+        {{"Q=1e150", "hu=1000"}, nullptr},
+        {{"kst=1e-5"}, nullptr},
+        {{"hu=0.001"}, nullptr},
+        {{"wsp=1e308"}, nullptr},
+        {{"bso=0.0000001", "m=0", "n=0", "Q=1e-12", "hu=0.001", "wsp=1"}, nullptr},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changes[0]);
+        const std::string name = "run" + std::to_string(i++);
+        std::vector<std::string> args = exampleArgs(name);
+        args.insert(args.end() - 1, c.changes.begin(), c.changes.end());
+        args.insert(args.begin(), {"--summary", "--csv", name + ".csv", "--svg", name + ".svg"});
+        const ProgramRun run = runProgram(PELVARIN, args, folder);
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, c.refusal);
+            EXPECT_EQ(run.out, "");
+            EXPECT_TRUE(folderEntries(folder).empty());
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        for (const std::string& text : {run.out, readFile(folder + "/" + name + ".txt"),
+                                        readFile(folder + "/" + name + ".csv"), readFile(folder + "/" + name + ".svg")}) {
+            EXPECT_FALSE(text.empty());
+            std::string lower = text;
+            for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            EXPECT_EQ(lower.find("inf"), std::string::npos);
+            EXPECT_EQ(lower.find("nan"), std::string::npos);
+        }
+        for (const char* extension : {".txt", ".csv", ".svg"}) std::remove((folder + "/" + name + extension).c_str());
+    }
 }
 
 }  // namespace

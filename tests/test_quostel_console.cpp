@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -109,6 +110,8 @@ TEST(QuostelConsole, DepthFromDischarge) {
     } cases[] = {
         {{"bso=2", "Iso=1e-3", "kst=30", "Q=0"}, 1, "Fehler!: Bitte Eingabe Q kontrollieren\n"},
         {{"bso=2", "Iso=1e-3", "kst=30", "Q=-NAN"}, 1, "Fehler!: Bitte Eingabe Q kontrollieren\n"},
+        {{"bso=2", "Iso=1e-3", "kst=30", "Q=+INF"}, 1, "Fehler!: Bitte Eingabe Q kontrollieren\n"},
+        {{"bso=2", "Iso=1e-3", "kst=30", "Q=1e309"}, 1, "Fehler!: Bitte Eingabe Q kontrollieren\n"},
         {{"bso=2", "Iso=1e-3", "kst=30", "Q=1e9"}, 1, "Achtung!: Wassertiefe ueber 1000 m\n"},
         {{"bso=0", "Iso=1e-3", "kst=30", "Q=1"}, 1, "Fehler!: Bitte Eingabe bso kontrollieren\n"},
         {{"bso=2", "Iso=1e-3", "kst=30", "Q=1", "h=1"}, 2, nullptr},
@@ -347,6 +350,35 @@ TEST(QuostelConsole, ExtraResultsAndTheirColumns) {
     EXPECT_EQ(cells[15], "");
     EXPECT_EQ(cells[18], "");
     EXPECT_EQ(cells[12], "1");  // B
+}
+
+// In a slot 1e-300 m wide, 1e-300 m deep, the area underflows to 0: the
+// hydraulic depth A / B, the Froude number on it and the specific force are
+// 0 / 0, the parabola's constant 3 A / (4 b^3) and its height overflow.
+// Each is shown as having no value ('-', an empty field in the table), as
+// --help promises, never as inf or nan.
+TEST(QuostelConsole, ResultsWithoutAValueAreNeverInfOrNan) {
+    const std::vector<std::string> slot = {"bso=1e-300", "m=0", "n=0", "Iso=1e-3", "kst=30"};
+    std::vector<std::string> args = slot;
+    args.insert(args.end(), {"--extra", "h=1e-300"});
+    const ProgramRun run = runProgram(QUOSTEL, args);
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* none : {"\nk=-\n", "\nhp=-\n", "\nFrD=-\n", "\nF=-\n"}) {
+        EXPECT_NE(run.out.find(none), std::string::npos) << none << run.out;
+    }
+    args = slot;
+    args.insert(args.end(), {"--extra", "--table", "h=1e-300:1:0.5"});
+    const ProgramRun table = runProgram(QUOSTEL, args);
+    EXPECT_EQ(table.exitCode, 0);
+    const std::vector<std::string> rows = splitLines(table.out);
+    ASSERT_EQ(rows.size(), 4u);
+    for (const std::string& row : rows) EXPECT_EQ(std::count(row.begin(), row.end(), ','), 18) << row;
+    for (const std::string& output : {run.out, table.out}) {
+        std::string lower = output;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(lower.find("inf"), std::string::npos) << output;
+        EXPECT_EQ(lower.find("nan"), std::string::npos) << output;
+    }
 }
 
 }  // namespace

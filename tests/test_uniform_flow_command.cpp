@@ -232,8 +232,46 @@ TEST(UniformFlowCommand, ExtremeInputsThatPassTheChecks) {
         const auto& fields = cases[i];
         FakeDialog d{QUOSTEL_FIELDS};
         d.fields = fields;
-        EXPECT_EQ(runUniformFlowCommand(d), CommandEnd::Completed);
+        EXPECT_EQ(runUniformFlowCommand(d, QuostelOutputs{true, false}), CommandEnd::Completed);
         EXPECT_FALSE(d.fields[IDC_HP].empty());
+        // Every result a number, or '-' where it has none: never inf or nan.
+        for (const std::string& entry : d.log) {
+            if (entry.rfind("write ", 0) != 0) continue;
+            const std::string value = entry.substr(entry.find('=') + 1);
+            EXPECT_TRUE(value == "-" || (!value.empty() && value.find_first_not_of("0123456789.-+e") == std::string::npos))
+                << entry;
+        }
+    }
+}
+
+// A result beyond the range of a double is shown as having none. In a slot
+// 1e-300 m wide the parabola of equal area, k = 3 A / (4 b^3) with b half
+// the top width, overflows, and its height k b^2 with it; the other results
+// stay numbers. At a depth of 1e-300 m in that slot the area underflows to
+// 0, and the hydraulic depth A / B and the Froude number on it are 0 / 0.
+TEST(UniformFlowCommand, ResultsBeyondTheRangeOfADoubleAreShownAsNone) {
+    const struct {
+        const char* h;
+        Lines none;
+    } cases[] = {
+        {"1", {"k", "hp"}},
+        {"1e-300", {"k", "hp", "FrD", "F"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.h);
+        FakeDialog d{QUOSTEL_FIELDS};
+        d.fields = {{IDC_BSO, "1e-300"}, {IDC_M, "0"}, {IDC_N, "0"}, {IDC_ISO, "0.001"}, {IDC_KST, "30"}, {IDC_H, c.h}};
+        EXPECT_EQ(runUniformFlowCommand(d, QuostelOutputs{true, false}), CommandEnd::Completed);
+        Lines none;
+        for (const std::string& entry : d.log) {
+            if (entry.rfind("write ", 0) != 0) continue;
+            const std::string name = entry.substr(6, entry.find('=') - 6);
+            const std::string value = entry.substr(entry.find('=') + 1);
+            // Ic and hs have none here for want of a critical depth.
+            if (value == "-" && name != "Ic" && name != "hs") none.push_back(name);
+            EXPECT_EQ(value.find_first_of("in"), std::string::npos) << entry;
+        }
+        EXPECT_EQ(none, c.none);
     }
 }
 
