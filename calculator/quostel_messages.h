@@ -28,7 +28,7 @@ inline constexpr const char* NO_ROUGHNESS = "Kein Wert von kst liefert Q";
 inline constexpr const char* NO_SLOPE = "Kein Wert von Iso liefert Q";
 // The text of a console result that has no value.
 inline constexpr const char* NO_RESULT = "-";
-static_assert(textMentions(WARN_DEPTH_OVER_MAX, DEPTH_FOR_DISCHARGE_MAX, 0, " m"));
+static_assert(textMentions(WARN_DEPTH_OVER_MAX, DEPTH_MAX, 0, " m"));
 
 // Shown after the results when the critical depth of the discharge lies
 // outside the bracket of the solver, so that hgr shows the upper end of the

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "calculator/extra_results.h"
+#include "checks/channel_checks.h"
 #include "text/decimal_text.h"
 #include "core/depth_solvers.h"
 
@@ -38,7 +39,7 @@ bool parseDepthRange(const char* text, DepthRange& range) {
         !parseNumber(secondColon + 1, end, range.step)) {
         return false;
     }
-    if (!(range.from > 0.0 && range.from <= range.to && range.to <= 1000.0 && range.step > 0.0)) return false;
+    if (!(range.from > 0.0 && range.from <= range.to && range.to <= DEPTH_MAX && range.step > 0.0)) return false;
     // A depth that lands on TO up to the rounding of the steps counts.
     const double steps = std::floor((range.to - range.from) / range.step * (1.0 + 1e-12));
     if (!(steps < RATING_TABLE_MAX_ROWS)) return false;

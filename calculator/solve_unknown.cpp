@@ -12,7 +12,7 @@ struct Range {
 
 Range rangeOf(UnknownInput x) {
     switch (x) {
-        case UnknownInput::Depth: return {0.0, DEPTH_FOR_DISCHARGE_MAX, false};
+        case UnknownInput::Depth: return {0.0, DEPTH_MAX, false};  // up to the largest depth accepted
         case UnknownInput::BedWidth: return {0.0, BED_WIDTH_MAX, false};
         case UnknownInput::RightBank:
         case UnknownInput::LeftBank:

@@ -15,10 +15,11 @@ constexpr double MILD_SLOPE_RADIUS_EXPONENT = 0.6666666666;
 constexpr double STEEP_SLOPE_RADIUS_EXPONENT = 0.52;
 constexpr double STEEP_SLOPE_TERM_EXPONENT = 0.4;
 
+// The fields in the order of Channel's.
 struct UniformFlowInput {
     TrapezoidSection section;
-    double Iso;  // bed slope [-]
     double kst;  // Strickler coefficient [m^(1/3)/s]
+    double Iso;  // bed slope [-]
     double h;    // water depth [m]
 };
 
@@ -46,7 +47,3 @@ double uniformDischarge(const UniformFlowInput& channel, double h);
 // slope: the limit of uniformDischarge as the slope approaches
 // STEEP_SLOPE_LIMIT from below.
 double mildSlopeDischarge(const UniformFlowInput& channel, double h);
-
-// Upper end of the depth searched for a given discharge [m]: the largest
-// depth the command accepts (solve_unknown.h finds the depth).
-constexpr double DEPTH_FOR_DISCHARGE_MAX = 1000.0;

@@ -245,7 +245,7 @@ TEST(KnownAnswers, UniformFlowToTheLastBit) {
         for (double Iso : {1e-4, 1e-3, 0.0499, 0.05, 0.07, 0.1}) {
             for (double h = 0.01; h < 40.0; h *= 1.7) {
                 SCOPED_TRACE(testing::Message() << "bso " << c.bso << " Iso " << Iso << " h " << h);
-                const UniformFlowResult got = computeUniformFlow({{c.bso, c.m, c.n}, Iso, c.kst, h});
+                const UniformFlowResult got = computeUniformFlow({{c.bso, c.m, c.n}, c.kst, Iso, h});
                 const UniformFlowResult want = knownUniformFlow(c.bso, c.m, c.n, Iso, c.kst, h);
                 ASSERT_EQ(got.A, want.A);
                 ASSERT_EQ(got.U, want.U);

@@ -268,7 +268,7 @@ TEST(QuostelConsole, SolvedValuesOutsideTheirFieldOrNone) {
 // hydraulic radius), the discharge of 0.05 itself is carried by 0.05 itself;
 // the Strickler velocity's limit is reached by no slope.
 TEST(QuostelConsole, SolvedSlopeAtTheSteepSlopeLimit) {
-    const UniformFlowInput channel{{1.0, 0.0, 0.0}, STEEP_SLOPE_LIMIT, 30.0, 0.2};
+    const UniformFlowInput channel{{1.0, 0.0, 0.0}, 30.0, STEEP_SLOPE_LIMIT, 0.2};
     auto text = [](double value) {
         char digits[32];
         std::snprintf(digits, sizeof digits, "%.17g", value);  // reads back to the same double

@@ -21,8 +21,8 @@ double dischargeWith(const UniformFlowInput& in, UnknownInput x, double value) {
 // bisection width above it at least Q.
 TEST(SolveUnknown, EveryUnknownRoundTripsToTheDischarge) {
     const UniformFlowInput channels[] = {
-        {{2.0, 1.5, 1.5}, 1e-3, 30.0, 1.0},  {{5.0, 0.0, 0.0}, 5e-4, 40.0, 1.2},  {{0.4, 2.0, 0.5}, 0.02, 60.0, 0.3},
-        {{12.0, 1.0, 3.0}, 0.07, 35.0, 2.5}, {{1.0, 0.0, 0.0}, 1e-3, 30.0, 0.01}, {{300.0, 2.0, 2.0}, 2e-4, 45.0, 8.0},
+        {{2.0, 1.5, 1.5}, 30.0, 1e-3, 1.0},  {{5.0, 0.0, 0.0}, 40.0, 5e-4, 1.2},  {{0.4, 2.0, 0.5}, 60.0, 0.02, 0.3},
+        {{12.0, 1.0, 3.0}, 35.0, 0.07, 2.5}, {{1.0, 0.0, 0.0}, 30.0, 1e-3, 0.01}, {{300.0, 2.0, 2.0}, 45.0, 2e-4, 8.0},
     };
     const UnknownInput unknowns[] = {UnknownInput::Depth,     UnknownInput::BedWidth,  UnknownInput::RightBank, UnknownInput::LeftBank,
                                 UnknownInput::BothBanks, UnknownInput::Roughness, UnknownInput::Slope};
@@ -59,14 +59,14 @@ TEST(SolveUnknown, TheDepthCarriesTheDischargeDownToAFilm) {
         UniformFlowInput channel;
         double Q;
     } cases[] = {
-        {"mild trapezoid", {{2.0, 1.5, 1.5}, 1e-3, 30.0, 0.0}, 2.4256},
-        {"steep slope", {{2.0, 1.5, 1.5}, 0.07, 30.0, 0.0}, 28.4},
-        {"rectangle, small discharge", {{1.0, 0.0, 0.0}, 1e-3, 30.0, 0.0}, 4.3e-4},
-        {"wide, large discharge", {{5000.0, 0.0, 0.0}, 0.01, 40.0, 0.0}, 2e6},
-        {"a trickle", {{2.0, 1.5, 1.5}, 1e-3, 30.0, 0.0}, 1e-12},
-        {"a drop", {{2.0, 1.5, 1.5}, 1e-3, 30.0, 0.0}, 1e-11},
-        {"a film", {{0.5, 0.0, 0.0}, 0.05, 60.0, 0.0}, 1e-200},
-        {"triangle, tiny", {{1e-6, 1.0, 1.0}, 1e-3, 30.0, 0.0}, 1e-20},
+        {"mild trapezoid", {{2.0, 1.5, 1.5}, 30.0, 1e-3, 0.0}, 2.4256},
+        {"steep slope", {{2.0, 1.5, 1.5}, 30.0, 0.07, 0.0}, 28.4},
+        {"rectangle, small discharge", {{1.0, 0.0, 0.0}, 30.0, 1e-3, 0.0}, 4.3e-4},
+        {"wide, large discharge", {{5000.0, 0.0, 0.0}, 40.0, 0.01, 0.0}, 2e6},
+        {"a trickle", {{2.0, 1.5, 1.5}, 30.0, 1e-3, 0.0}, 1e-12},
+        {"a drop", {{2.0, 1.5, 1.5}, 30.0, 1e-3, 0.0}, 1e-11},
+        {"a film", {{0.5, 0.0, 0.0}, 60.0, 0.05, 0.0}, 1e-200},
+        {"triangle, tiny", {{1e-6, 1.0, 1.0}, 30.0, 1e-3, 0.0}, 1e-20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +83,7 @@ TEST(SolveUnknown, TheDepthCarriesTheDischargeDownToAFilm) {
 }
 
 TEST(SolveUnknown, BeyondTheFieldsRangeOrInTheJump) {
-    const UniformFlowInput mild{{2.0, 1.5, 1.5}, 1e-3, 30.0, 1.0};
+    const UniformFlowInput mild{{2.0, 1.5, 1.5}, 30.0, 1e-3, 1.0};
     const double Q = uniformDischarge(mild, 1.0);
     // more than kst 150, a width of 5000 m or slopes of 100 can carry
     EXPECT_EQ(solveForDischarge(mild, UnknownInput::Roughness, 6 * Q).outcome, SolveOutcome::AboveRange);
@@ -91,15 +91,15 @@ TEST(SolveUnknown, BeyondTheFieldsRangeOrInTheJump) {
     EXPECT_EQ(solveForDischarge(mild, UnknownInput::BothBanks, 1e5).outcome, SolveOutcome::AboveRange);
     EXPECT_EQ(solveForDischarge(mild, UnknownInput::Depth, 1e9).outcome, SolveOutcome::AboveRange);
     // less than the triangle of bso 0, or the bank of slope 0, carries
-    EXPECT_EQ(solveForDischarge(mild, UnknownInput::BedWidth, 0.5 * uniformDischarge({{0.0, 1.5, 1.5}, 1e-3, 30.0, 0.0}, 1.0)).outcome,
+    EXPECT_EQ(solveForDischarge(mild, UnknownInput::BedWidth, 0.5 * uniformDischarge({{0.0, 1.5, 1.5}, 30.0, 1e-3, 0.0}, 1.0)).outcome,
               SolveOutcome::BelowRange);
-    EXPECT_EQ(solveForDischarge(mild, UnknownInput::RightBank, 0.5 * uniformDischarge({{2.0, 0.0, 1.5}, 1e-3, 30.0, 0.0}, 1.0)).outcome,
+    EXPECT_EQ(solveForDischarge(mild, UnknownInput::RightBank, 0.5 * uniformDischarge({{2.0, 0.0, 1.5}, 30.0, 1e-3, 0.0}, 1.0)).outcome,
               SolveOutcome::BelowRange);
 
     // The slope: at a small hydraulic radius the steep-slope formula gives
     // more than the Strickler velocity at 0.05, so the discharge jumps up
     // there and a discharge between the two is carried by no slope.
-    const UniformFlowInput small{{1.0, 0.0, 0.0}, 0.05, 30.0, 0.2};
+    const UniformFlowInput small{{1.0, 0.0, 0.0}, 30.0, 0.05, 0.2};
     const double below = mildSlopeDischarge(small, 0.2), above = uniformDischarge(small, 0.2);
     ASSERT_LT(below, above);
     EXPECT_EQ(solveForDischarge(small, UnknownInput::Slope, 0.5 * (below + above)).outcome, SolveOutcome::NoValue);
@@ -114,7 +114,7 @@ TEST(SolveUnknown, BeyondTheFieldsRangeOrInTheJump) {
     EXPECT_EQ(solveForDischarge(small, UnknownInput::Slope, below).outcome, SolveOutcome::NoValue);
     // At a large one the jump goes down: a discharge between the two is
     // carried on both sides, and the mild slope is taken.
-    const UniformFlowInput wide{{200.0, 0.0, 0.0}, 0.05, 30.0, 40.0};
+    const UniformFlowInput wide{{200.0, 0.0, 0.0}, 30.0, 0.05, 40.0};
     const double belowWide = mildSlopeDischarge(wide, 40.0), aboveWide = uniformDischarge(wide, 40.0);
     ASSERT_GT(belowWide, aboveWide);
     const Solution both = solveForDischarge(wide, UnknownInput::Slope, 0.5 * (belowWide + aboveWide));
@@ -133,9 +133,9 @@ TEST(ExtraResults, AgreeWithClosedForms) {
         UniformFlowInput in;
         double D;  // hydraulic depth
     } cases[] = {
-        {"rectangle, subcritical", {{3.0, 0.0, 0.0}, 1e-3, 35.0, 1.2}, 1.2},
-        {"rectangle, supercritical", {{3.0, 0.0, 0.0}, 0.03, 70.0, 0.4}, 0.4},
-        {"triangle", {{1e-9, 1.0, 1.0}, 2e-3, 40.0, 0.8}, 0.4},
+        {"rectangle, subcritical", {{3.0, 0.0, 0.0}, 35.0, 1e-3, 1.2}, 1.2},
+        {"rectangle, supercritical", {{3.0, 0.0, 0.0}, 70.0, 0.03, 0.4}, 0.4},
+        {"triangle", {{1e-9, 1.0, 1.0}, 40.0, 2e-3, 0.8}, 0.4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,13 +173,13 @@ TEST(ExtraResults, AgreeWithClosedForms) {
 
 TEST(ExtraResults, NoValueWithoutACriticalDepth) {
     // hgr below 0.05 m: no critical slope, no sequent depth.
-    const UniformFlowInput trickle{{1.0, 0.0, 0.0}, 1e-3, 30.0, 0.01};
+    const UniformFlowInput trickle{{1.0, 0.0, 0.0}, 30.0, 1e-3, 0.01};
     const UniformFlowResult r = computeUniformFlow(trickle);
     const ExtraResults e = computeExtraResults(trickle, r);
     EXPECT_FALSE(e.IcFound);
     EXPECT_FALSE(e.hsFound);
     // A critical slope above 0.1 (a very rough, shallow channel): no value.
-    const UniformFlowInput rough{{0.5, 0.0, 0.0}, 1e-3, 5.0, 0.3};
+    const UniformFlowInput rough{{0.5, 0.0, 0.0}, 5.0, 1e-3, 0.3};
     const ExtraResults r2 = computeExtraResults(rough, computeUniformFlow(rough));
     EXPECT_FALSE(r2.IcFound);
 }

@@ -16,8 +16,8 @@ TEST(UniformFlow, WorkedExamples) {
         UniformFlowInput in;
         double v, Q, hE, hgr, hEm, Fr;
     } cases[] = {
-        {"mild", {{2, 1.5, 1.5}, 1e-3, 30, 1}, 0.69, 2.43, 1.02, 0.47, 0.66, 0.32},
-        {"steep", {{2, 1.5, 1.5}, 0.07, 30, 1}, 8.10, 28.4, 4.35, 1.80, 2.37, 1.93},
+        {"mild", {{2, 1.5, 1.5}, 30, 1e-3, 1}, 0.69, 2.43, 1.02, 0.47, 0.66, 0.32},
+        {"steep", {{2, 1.5, 1.5}, 30, 0.07, 1}, 8.10, 28.4, 4.35, 1.80, 2.37, 1.93},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +53,7 @@ TEST(UniformFlow, VelocityFormulaFollowsTheBedSlope) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Iso);
-        const UniformFlowResult r = computeUniformFlow({{2, 1.5, 1.5}, c.Iso, 30, 1});
+        const UniformFlowResult r = computeUniformFlow({{2, 1.5, 1.5}, 30, c.Iso, 1});
         EXPECT_NEAR(r.v, c.v, 1e-13);
         EXPECT_NEAR(r.Q, c.v * 3.5, 1e-12);
     }
@@ -63,14 +63,14 @@ TEST(UniformFlow, RectangleParabola) {
     // m = n = 0: B = bso, U = bso + 2h, hp = 3A/(2 bso) = 1.5 h.
     for (double h : {0.2, 1.0, 7.5}) {
         SCOPED_TRACE(h);
-        const UniformFlowResult r = computeUniformFlow({{4, 0, 0}, 1e-3, 35, h});
+        const UniformFlowResult r = computeUniformFlow({{4, 0, 0}, 35, 1e-3, h});
         EXPECT_NEAR(r.U, 4 + 2 * h, 1e-13);
         EXPECT_NEAR(r.hp, 1.5 * h, 1e-13);
     }
 }
 
 TEST(UniformFlow, SmallDischargeShowsTheUpperEndOfTheBracket) {
-    const UniformFlowResult r = computeUniformFlow({{1, 0, 0}, 1e-3, 30, 0.01});
+    const UniformFlowResult r = computeUniformFlow({{1, 0, 0}, 30, 1e-3, 0.01});
     EXPECT_NEAR(r.Q, 4.3e-4, 0.05e-4);
     EXPECT_NEAR(r.hgr, 70.0, 1e-7);
     EXPECT_FALSE(criticalDepthInBracket({1, 0, 0}, r.Q));
@@ -79,8 +79,8 @@ TEST(UniformFlow, SmallDischargeShowsTheUpperEndOfTheBracket) {
 }
 
 TEST(UniformFlow, ExchangingTheBanksChangesNothing) {
-    const UniformFlowResult a = computeUniformFlow({{1.5, 0.5, 2.5}, 4e-3, 40, 1.3});
-    const UniformFlowResult b = computeUniformFlow({{1.5, 2.5, 0.5}, 4e-3, 40, 1.3});
+    const UniformFlowResult a = computeUniformFlow({{1.5, 0.5, 2.5}, 40, 4e-3, 1.3});
+    const UniformFlowResult b = computeUniformFlow({{1.5, 2.5, 0.5}, 40, 4e-3, 1.3});
     EXPECT_EQ(a.Q, b.Q);
     EXPECT_EQ(a.hgr, b.hgr);
     EXPECT_EQ(a.hp, b.hp);
