@@ -99,7 +99,6 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     // Stations count from the control profile in the direction of the march:
     // upstream the bed rises away from it, downstream it falls.
     const bool downstream = marchedDownstream(r);
-    const double bedSlope = downstream ? -in.Iso : in.Iso;
     const std::int32_t length = marchLength(r);
     const bool hasLength = downstream || r.kind != LengthKind::None;
 
@@ -109,8 +108,8 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
         const double wanted = niceCeil(length * 1.15 + 20.0);
         xEndStation = wanted < lastStation ? static_cast<int>(wanted) : lastStation;
     }
-    const double bed0 = in.wsp - in.hu;
-    auto bedAt = [&](double x) { return bed0 + x * bedSlope; };
+    const double bed0 = bedLevel(in, 0.0);
+    auto bedAt = [&](double x) { return bedLevel(in, downstream ? -x : x); };
 
     // Vertical range: every line over the horizontal range, finite values only.
     double yLo = INFINITY, yHi = -INFINITY;
@@ -165,11 +164,14 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     }
     p.text(SVG_WIDTH / 2, 30, "middle", "font-family:sans-serif;font-size:17px;font-weight:bold;fill:#111", title);
     // Where the length means little, the picture says so under its title.
-    // Downstream the picture shows the march the warning asks for.
+    // Downstream the picture shows the march the warning of supercritical
+    // flow asks for, and tells what that march found, if anything.
     BackwaterWarning warnings[MAX_BACKWATER_WARNINGS];
-    if (backwaterWarnings(in, r, warnings) > 0 && !(downstream && warnings[0] == BackwaterWarning::Supercritical)) {
+    const int warningCount = backwaterWarnings(in, r, warnings);
+    const int shown = downstream && warningCount > 0 && warnings[0] == BackwaterWarning::Supercritical ? 1 : 0;
+    if (shown < warningCount) {
         p.text(SVG_WIDTH / 2, 52, "middle", "font-family:sans-serif;font-size:12px;fill:#b03a2e",
-               backwaterWarningText(warnings[0]));
+               backwaterWarningText(warnings[shown]));
     }
 
     // Grid, ticks and axes.
