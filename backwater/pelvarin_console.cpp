@@ -17,15 +17,19 @@
 
 namespace {
 
-enum Option { SUMMARY, CSV, SVG };
+enum Option { SUMMARY, CSV, SVG, CHAIN };
 
 const ConsoleOption OPTIONS[] = {
     {"--summary", nullptr,
      "after a completed command, print hn, hgr, hb, profile (M1 ... S3), kind, length and each warning, then "
      "direction (upstream for M1, M2, S1; downstream for M3, S2, S3), downstream_length for M3, S2 and S3, and "
      "where the profile ends in a hydraulic jump its station jump (the last station before it, negative "
-     "downstream) with the depths jump_h1 before and jump_h2 after it, as NAME=VALUE lines. With beta 0 the "
-     "balance has no critical depth: every profile counts as M1 or M2 and is marched upstream"},
+     "downstream) with the depths jump_h1 before and jump_h2 after it, as NAME=VALUE lines. Where the jump of "
+     "an M3 profile is drowned at the control (hu at or above the sequent depth of hn, with its warning), jump=0, "
+     "jump_h1 is hu and jump_h2 its sequent depth, which lies below hn: the tailwater pushes the jump up to the "
+     "control. A march downstream that ends neither at its jump nor in the band says so in a warning; its "
+     "downstream_length is then 14998. With beta 0 the balance has no critical depth: every profile counts as M1 "
+     "or M2 and is marched upstream"},
     {"--csv", "FILE",
      "write the 1 m march of the profile to a new FILE as CSV: x[m],h[m],wsp[m],zs[m],A[m2],v[m/s],hE[m], "
      "stations 0 to 14998 upstream (x >= 0) or, for M3, S2 and S3, downstream (x <= 0); beyond a jump the "
@@ -33,6 +37,15 @@ const ConsoleOption OPTIONS[] = {
     {"--svg", "FILE",
      "write a longitudinal section of bed, water surface, hn and hgr lines, the jump and the direction of flow "
      "to a new FILE as SVG. FILE must differ from the report and from the --csv FILE"},
+    {"--chain", "FILE",
+     "compute a chain of reaches read from FILE instead of the fields, and write no report: one line per item, "
+     "'#' a comment, reaches from upstream to downstream: 'flow Q= [beta=1]', 'reach L= bso= m= n= kst= Iso=' "
+     "(Iso 0 horizontal, < 0 adverse), between two reaches 'drop dz=' or 'weir p= b= mu= [dz=0]', 'upstream "
+     "critical|normal|none|depth h=|gate a= [cc=0.61]|level H=' (default critical) and 'downstream "
+     "normal|critical|depth h=|weir p= b= mu='. Prints the summary (chain_length, reaches, reach.K.*, "
+     "junction.J.*, jump.I.*, warning=CODE), with --csv FILE its stations and with --svg FILE its longitudinal "
+     "section. Exit status 2 for a malformed FILE (with the line), 1 where no solution exists or FILE cannot be "
+     "read"},
 };
 
 // The storage of the command, for the program's whole run.
