@@ -66,7 +66,12 @@ CallOutcome readChannelAt(const ChannelValues& channel, double Q, double h, doub
 }
 
 Channel channelOf(const BackwaterInput& in) {
-    return {in.section, in.Q, in.kst, in.Iso};
+    Channel channel{};
+    channel.section = in.section;
+    channel.Q = in.Q;
+    channel.kst = in.kst;
+    channel.Iso = in.Iso;
+    return channel;
 }
 
 // The report's name in `folder`, as field text.

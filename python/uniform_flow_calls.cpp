@@ -43,7 +43,14 @@ void serveChannel(FieldPort& port, const ChannelValues& c) {
 // The channel as the command read it: the shortest texts read back as the
 // very doubles they were formed from.
 UniformFlowInput inputOf(const ChannelValues& c, double h) {
-    return {{c.bso, c.m, c.n}, c.kst, c.Iso, h};
+    UniformFlowInput in{};
+    in.section.bso = c.bso;
+    in.section.m = c.m;
+    in.section.n = c.n;
+    in.kst = c.kst;
+    in.Iso = c.Iso;
+    in.h = h;
+    return in;
 }
 
 // The results of the command's input `in`, by the functions its results
