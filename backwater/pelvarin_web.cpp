@@ -1,13 +1,13 @@
 // Pelvarin's page: the window's command in a browser. After a command that
 // ran to its end the page offers its report for download, and shows what the
 // console program writes beyond it: the summary, the longitudinal section
-// and the 1 m march as CSV.
-#include <emscripten.h>
-
+// and the 1 m march as CSV. Each command's outputs replace the last one's,
+// whose links and bytes go (pelvarin_page.js shows them).
 #include <cstdio>
 #include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "backwater/backwater_outputs.h"
 #include "backwater/calculate_command.h"
@@ -15,14 +15,21 @@
 #include "backwater/profile_svg.h"
 #include "backwater/report_file.h"
 #include "platform/web/web_dialog.h"
+#include "platform/web/web_page.h"
+
+// pelvarin_page.js: the panel beside the window.
+extern "C" void showBackwaterOutputs(const char* summaryPath, const char* picturePath);
+extern "C" void hideBackwaterOutputs();
 
 namespace {
 
 // The storage of the command, for the page's whole life.
 BackwaterRun run;
 
-// The outputs beyond the report lie apart from the reports, whose names all
-// end in ".txt".
+// The outputs beyond the report, in a folder of their own apart from the
+// reports (whose names all end in ".txt"), each there only while the page
+// takes it over.
+constexpr const char* OUTPUT_FOLDER = "/.page";
 constexpr const char* SUMMARY = "/.page/summary";
 constexpr const char* PICTURE = "/.page/profile";
 constexpr const char* MARCH = "/.page/march";
@@ -39,11 +46,12 @@ void siblingName(const char* report, const char* extension, char (&name)[REPORT_
     std::snprintf(name, sizeof name, "%.*s%s", static_cast<int>(std::strlen(report) - 4), report, extension);
 }
 
-}  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE int pelvarinCalculate() {
+bool calculate() {
+    // The last command's outputs belong to it: off the page before this one runs.
+    withdrawDownloads();
+    hideBackwaterOutputs();
     WebDialog dialog;
-    if (runCalculateCommand(dialog, run) != CommandEnd::Completed) return 0;
+    if (runCalculateCommand(dialog, run) != CommandEnd::Completed) return false;
 
     // The name the command gave its report, from the field as it read it.
     char field[FIELD_BUFFER_SIZE];
@@ -51,6 +59,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pelvarinCalculate() {
     char report[REPORT_NAME_SIZE];
     composeReportName(field, report);
     offerDownload(report, report, "Bericht herunterladen");
+    // The link holds the report's bytes now. The name stays taken for the
+    // page's life, as the file stays in the Windows program's folder, so
+    // that a second report of that name is refused; the folder's copy of the
+    // bytes, which nothing reads again, goes, or every command would leave
+    // its report in the page's memory for good.
+    truncate(report, 0);
 
     writeOutput(SUMMARY, writeSummary);
     writeOutput(PICTURE, writeProfileSvg);
@@ -60,11 +74,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pelvarinCalculate() {
     offerDownload(MARCH, name, "1-m-Schritte als CSV");
     siblingName(report, ".svg", name);
     offerDownload(PICTURE, name, "Laengsschnitt als SVG");
-    runPageScript("Page.showBackwaterOutputs()");
-    return 1;
+    showBackwaterOutputs(SUMMARY, PICTURE);
+    std::remove(SUMMARY);
+    std::remove(PICTURE);
+    std::remove(MARCH);
+    return true;
 }
 
+}  // namespace
+
 int main() {
-    mkdir("/.page", 0777);
+    mkdir(OUTPUT_FOLDER, 0777);
+    // Escape does nothing in Pelvarin's window: Enter (its default button)
+    // calculates, Quit alone ends it.
+    servePage(PageProgram{calculate, false});
     return 0;
 }

@@ -6,8 +6,13 @@
 #
 # RC      the resource script with the DIALOG and its CONTROL lines
 # FIELDS  the program's fields header: #define IDC_... and the field table
-# SHELL   the page shell with @TITLE@, @WIDTH@, @HEIGHT@, @FORM@ and @EXTRA@
-# EXTRA_FILE  a fragment of markup for what the page shows beyond the window
+# SHELL   the page shell with @TITLE@, @WIDTH@, @HEIGHT@, @FORM@, @STYLE@,
+#         @HEADER@ and @EXTRA@
+# EXTRA_FILE  the program's page text: markup for what the page shows beyond
+#         the window, its @IDC_...@ replaced by the control identifiers. Its
+#         <style> element goes into the page's style (@STYLE@), its <nav>
+#         element (the links to the other pages) above the window (@HEADER@),
+#         the rest beside the window (@EXTRA@).
 # OUT     the page shell to give the compiler
 #
 # Each control becomes an element placed in dialog units (the page's style
@@ -102,9 +107,21 @@ foreach(control IN LISTS controls)
   endif()
 endforeach()
 
+set(STYLE "")
+set(HEADER "")
 set(EXTRA "")
 if(EXISTS "${EXTRA_FILE}")
   file(READ "${EXTRA_FILE}" EXTRA)
   string(CONFIGURE "${EXTRA}" EXTRA @ONLY)
+  if(EXTRA MATCHES "<style>\n?(.*)</style>\n?")
+    set(STYLE "${CMAKE_MATCH_1}")
+    string(REPLACE "${CMAKE_MATCH_0}" "" EXTRA "${EXTRA}")
+  endif()
+  if(EXTRA MATCHES "<nav>.*</nav>\n?")
+    string(STRIP "${CMAKE_MATCH_0}" HEADER)
+    string(REPLACE "${CMAKE_MATCH_0}" "" EXTRA "${EXTRA}")
+  endif()
+  string(STRIP "${STYLE}" STYLE)
+  string(STRIP "${EXTRA}" EXTRA)
 endif()
 configure_file("${SHELL}" "${OUT}" @ONLY)

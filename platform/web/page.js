@@ -1,16 +1,26 @@
 // The browser side of a program's page: its fields, its message box, its
-// keys and the files its commands write. The command itself runs in the
-// WebAssembly module (platform/web/web_dialog.cpp talks to the functions
-// here); while a message is up the module waits, and the page takes no other
-// input until the user dismisses it.
+// keys and the files its commands offer for download. The command itself runs
+// in the WebAssembly module (platform/web/web_dialog.cpp and web_page.cpp
+// call the functions here); while a message is up the module waits, and the
+// page takes no other input until the user dismisses it.
+//
+// The page knows no program. A program serves itself through web_page.h:
+// its command behind "Calculate", and whether Escape ends it; what it shows
+// beyond its window lives in its own page text and script, which call
+// Page.offerFile and Page.withdrawFiles for the files it offers.
 //
 // The page's state for scripts and tests: body[data-state] is "loading",
 // "idle", "busy" (a command runs, or its message is up) or "closed", and
 // body[data-messages] counts the message boxes shown.
 var Page = {
-  program: document.title.toLowerCase(),
   busy: false,
   closed: false,
+  // Escape is the window's cancel command, which ends the program; set by
+  // the program when it is served (Page.serve).
+  escapeQuits: false,
+  // The links of the files on offer, each holding an object URL of the
+  // file's bytes, until the program withdraws them.
+  offered: [],
 
   // Windows-1252: the bytes 0x80 to 0x9F stand for these characters; the
   // others below 0x100 for themselves.
@@ -76,70 +86,69 @@ var Page = {
     document.body.dataset.state = state;
   },
 
-  // A file the command wrote, offered for download under its name with its
-  // exact bytes.
+  // A file of the in-memory folder offered for download under `name`, with
+  // its exact bytes, in the element of the page text marked data-downloads.
+  // The link holds a copy of the bytes (a Blob behind an object URL), so the
+  // file may go from the folder at once; the copy lives until the program
+  // withdraws the link.
   offerFile: function (path, name, label) {
-    var bytes = FS.readFile(path);
+    var place = document.querySelector('[data-downloads]');
+    if (!place || !FS.analyzePath(path).exists) return;
     var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }));
     link.download = name;
     link.textContent = label;
-    document.getElementById('downloads').appendChild(link);
+    place.appendChild(link);
+    Page.offered.push(link);
   },
 
+  // Takes every file on offer off the page and lets its bytes go: an object
+  // URL keeps its Blob alive for the page's whole life unless revoked, so a
+  // page that never revoked would hold every file it ever offered.
+  withdrawFiles: function () {
+    Page.offered.forEach(function (link) {
+      URL.revokeObjectURL(link.href);
+      link.remove();
+    });
+    Page.offered = [];
+  },
+
+  // A text file of the in-memory folder, or '' where there is none.
   readText: function (path) {
     return FS.analyzePath(path).exists ? FS.readFile(path, { encoding: 'utf8' }) : '';
   },
 
-  // Runs the command behind "Calculate", unless one runs or the program has
-  // ended. What it leaves beyond its fields is shown once it has run.
+  // Runs the command behind "Calculate", unless one runs, the program has
+  // ended or it has not yet been served.
   calculate: function () {
     if (Page.busy || Page.closed || document.body.dataset.state === 'loading') return;
     Page.busy = true;
     Page.setState('busy');
-    // Pelvarin's outputs belong to the command that made them.
-    var downloads = document.getElementById('downloads');
-    if (downloads) {
-      downloads.textContent = '';
-      document.getElementById('outputs').hidden = true;
-    }
-    Promise.resolve(ccall(Page.program + 'Calculate', 'number', [], [], { async: true })).then(function () {
+    Promise.resolve(ccall('pageCalculate', 'number', [], [], { async: true })).then(function () {
       Page.busy = false;
       Page.setState('idle');
     });
   },
 
-  // What Pelvarin's console writes beyond the report: the summary as a
-  // table and the longitudinal section.
-  showBackwaterOutputs: function () {
-    var table = document.getElementById('summary');
-    table.textContent = '';
-    Page.readText('/.page/summary').split('\n').forEach(function (line) {
-      if (line === '') return;
-      var row = table.insertRow();
-      var at = line.indexOf('=');
-      row.insertCell().textContent = line.slice(0, at);
-      row.insertCell().textContent = line.slice(at + 1);
-    });
-    document.getElementById('picture').innerHTML = Page.readText('/.page/profile');
-    document.getElementById('outputs').hidden = false;
-  },
-
-  // Ends the program, as "Quit" closes the window.
+  // Ends the program, as "Quit" closes the window: the window and all it
+  // shows beside it go, and the page says the program has ended.
   quit: function () {
     if (Page.busy) return;
     Page.closed = true;
-    document.getElementById('window').hidden = true;
-    var outputs = document.getElementById('outputs');
-    if (outputs) outputs.hidden = true;
-    document.getElementById('closed').hidden = false;
+    var closed = document.getElementById('closed');
+    document.querySelectorAll('main > *').forEach(function (element) {
+      element.hidden = element !== closed;
+    });
     Page.setState('closed');
   },
 
+  // The program is there: its command may run (see web_page.h).
+  serve: function (escapeQuits) {
+    Page.escapeQuits = escapeQuits;
+    Page.setState('idle');
+  },
+
   start: function () {
-    document.querySelectorAll('nav a').forEach(function (link) {
-      if (link.getAttribute('href') === Page.program + '.html') link.setAttribute('aria-current', 'page');
-    });
     var box = document.getElementById('message');
     box.querySelector('.ok').addEventListener('click', function () { box.close(); });
     document.querySelectorAll('button[data-key]').forEach(function (button) {
@@ -157,7 +166,7 @@ var Page = {
         return;
       }
       // Enter runs the default button's command where the window has one;
-      // Escape is the cancel command, which only the calculator answers.
+      // Escape is the cancel command, which only some programs answer.
       if (event.key === 'Enter' && document.querySelector('button.default') && !(event.target instanceof HTMLButtonElement)) {
         event.preventDefault();
         Page.calculate();
@@ -167,10 +176,6 @@ var Page = {
       }
     });
   },
-};
-
-Module.onRuntimeInitialized = function () {
-  Page.setState('idle');
 };
 
 Page.start();

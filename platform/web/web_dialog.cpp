@@ -8,9 +8,6 @@ EM_JS(void, pageWriteField, (int id, const char* text), { Page.writeField(id, te
 EM_ASYNC_JS(void, pageShowMessage, (const char* text, const char* caption), {
     await Page.showMessage(text, caption);
 });
-EM_JS(void, pageOfferFile, (const char* path, const char* name, const char* label), {
-    Page.offerFile(UTF8ToString(path), Page.decode(name), UTF8ToString(label));
-});
 // clang-format on
 
 void WebDialog::readField(int controlId, char* buffer, int bufferSize) {
@@ -24,12 +21,4 @@ void WebDialog::writeField(int controlId, const char* text) {
 
 void WebDialog::showMessage(const char* text, const char* caption) {
     pageShowMessage(text, caption);
-}
-
-void offerDownload(const char* path, const char* name, const char* label) {
-    pageOfferFile(path, name, label);
-}
-
-void runPageScript(const char* code) {
-    emscripten_run_script(code);
 }

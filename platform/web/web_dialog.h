@@ -13,9 +13,3 @@ public:
     void writeField(int controlId, const char* text) override;
     void showMessage(const char* text, const char* caption) override;
 };
-
-// Offers the file at `path` for download under `name`, with its exact bytes.
-void offerDownload(const char* path, const char* name, const char* label);
-
-// Runs the script `code` of the page (a statement of page.js's Page).
-void runPageScript(const char* code);
