@@ -5,71 +5,15 @@
 #include <initializer_list>
 
 #include "backwater/backwater_outputs.h"
+#include "backwater/svg_picture.h"
+
+using svg_picture::Picture;
+using svg_picture::Scale;
+using svg_picture::niceCeil;
+using svg_picture::tickLabel;
+using svg_picture::tickStep;
 
 namespace {
-
-// The smallest of 1, 2, 5 times a power of ten that is at least `value`.
-double niceCeil(double value) {
-    const double decade = std::pow(10.0, std::floor(std::log10(value)));
-    for (double m : {1.0, 2.0, 5.0, 10.0}) {
-        if (m * decade >= value) return m * decade;
-    }
-    return 10.0 * decade;
-}
-
-// A tick spacing of 1, 2 or 5 times a power of ten giving about `count` ticks.
-double tickStep(double span, int count) {
-    return niceCeil(span / count);
-}
-
-struct Scale {
-    double lo, hi;        // data range
-    double pixelLo, pixelHi;
-    double operator()(double value) const { return pixelLo + (value - lo) / (hi - lo) * (pixelHi - pixelLo); }
-};
-
-// The shortest decimal text of a tick value, without noise from the step
-// arithmetic.
-void tickLabel(double value, double step, char (&text)[48]) {
-    if (std::fabs(value) < 0.5 * step * 1e-6) value = 0.0;
-    if (std::fabs(value) >= 1e7 || step < 1e-6) {
-        std::snprintf(text, sizeof text, "%.6g", value);  // far beyond what a channel has: short, if not round
-        return;
-    }
-    const int decimals = step >= 1.0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-}
-
-class Picture {
-public:
-    explicit Picture(std::FILE* out) : out_(out) {}
-
-    void line(double x1, double y1, double x2, double y2, const char* style) {
-        std::fprintf(out_, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" style=\"%s\"/>\n", x1, y1, x2, y2,
-                     style);
-    }
-
-    void text(double x, double y, const char* anchor, const char* style, const char* content,
-              const char* name = nullptr) {
-        std::fprintf(out_, "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\" style=\"%s\"", x, y, anchor, style);
-        if (name != nullptr) std::fprintf(out_, " class=\"%s\"", name);
-        std::fprintf(out_, ">%s</text>\n", content);
-    }
-
-    void beginPolyline(const char* name, const char* style) {
-        std::fprintf(out_, "<polyline class=\"%s\" style=\"fill:none;%s\" points=\"", name, style);
-        first_ = true;
-    }
-    void point(double x, double y) {
-        std::fprintf(out_, first_ ? "%.2f,%.2f" : " %.2f,%.2f", x, y);
-        first_ = false;
-    }
-    void endPolyline() { std::fputs("\"/>\n", out_); }
-
-private:
-    std::FILE* out_;
-    bool first_ = true;
-};
 
 constexpr const char* LABEL = "font-family:sans-serif;font-size:13px;fill:#222";
 constexpr const char* SMALL = "font-family:sans-serif;font-size:11px;fill:#333";
@@ -144,12 +88,8 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     const Scale X{0.0, static_cast<double>(xEndStation), PLOT_LEFT, PLOT_RIGHT};
     const Scale Y{yLo, yHi, PLOT_BOTTOM, PLOT_TOP};
 
-    std::fprintf(out,
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" viewBox=\"0 0 %g %g\">\n"
-                 "<rect width=\"100%%\" height=\"100%%\" style=\"fill:white\"/>\n",
-                 SVG_WIDTH, SVG_HEIGHT, SVG_WIDTH, SVG_HEIGHT);
     Picture p(out);
+    p.begin(static_cast<int>(SVG_WIDTH), static_cast<int>(SVG_HEIGHT));
 
     char title[160];
     if (downstream) {
@@ -188,13 +128,11 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
         tickLabel(y, yStep, label);
         p.text(PLOT_LEFT - 8, Y(y) + 4, "end", SMALL, label, "tick-y");
     }
-    std::fprintf(out, "<rect id=\"plot\" x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" style=\"fill:none;stroke:#444\"/>\n",
-                 PLOT_LEFT, PLOT_TOP, PLOT_RIGHT - PLOT_LEFT, PLOT_BOTTOM - PLOT_TOP);
+    p.plotBox(static_cast<int>(PLOT_LEFT), static_cast<int>(PLOT_TOP), static_cast<int>(PLOT_RIGHT - PLOT_LEFT),
+              static_cast<int>(PLOT_BOTTOM - PLOT_TOP));
     p.text((PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_BOTTOM + 42, "middle", LABEL,
            downstream ? "Entfernung unterstrom [m]" : "Entfernung oberstrom [m]");
-    std::fprintf(out, "<text x=\"24\" y=\"%.2f\" text-anchor=\"middle\" transform=\"rotate(-90 24 %.2f)\" style=\"%s\">"
-                      "Hoehe [m]</text>\n",
-                 (PLOT_TOP + PLOT_BOTTOM) / 2, (PLOT_TOP + PLOT_BOTTOM) / 2, LABEL);
+    p.verticalText(24, (PLOT_TOP + PLOT_BOTTOM) / 2, LABEL, "Hoehe [m]");
 
     // The direction of flow, beside the axis name: towards the control
     // profile upstream of it, away from it downstream.
@@ -202,8 +140,8 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     const double tip = downstream ? arrowTo : arrowFrom, tail = downstream ? arrowFrom : arrowTo;
     const double back = downstream ? -10.0 : 10.0;
     p.line(tail, arrowY, tip, arrowY, "stroke:#1f5fbf;stroke-width:2");
-    std::fprintf(out, "<polygon class=\"flow\" points=\"%.2f,%.2f %.2f,%.2f %.2f,%.2f\" style=\"fill:#1f5fbf\"/>\n",
-                 tip, arrowY, tip + back, arrowY - 5, tip + back, arrowY + 5);
+    const double arrow[] = {tip, arrowY, tip + back, arrowY - 5, tip + back, arrowY + 5};
+    p.polygon("flow", arrow, 3, "fill:#1f5fbf");
     p.text((arrowFrom + arrowTo) / 2, arrowY - 8, "middle", SMALL, "Fliessrichtung");
 
     // The lines, clipped to the plot box.
@@ -250,9 +188,7 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
         const double x = r.jump.atControl ? 0.0 : r.jump.station + 0.5;
         const double y1 = clampY(Y(bedAt(x) + r.jump.h1)), y2 = clampY(Y(bedAt(x) + r.jump.h2));
         if (std::isfinite(y1) && std::isfinite(y2)) {
-            std::fprintf(out, "<line class=\"jump\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" "
-                              "style=\"stroke:#d35400;stroke-width:4\"/>\n",
-                         X(x), y1, X(x), y2);
+            p.line(X(x), y1, X(x), y2, "stroke:#d35400;stroke-width:4", "jump");
             // Named at the end of the step away from the length's mark.
             const double top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
             const double mark = std::isfinite(yBand) ? clampY(Y(yBand)) : bottom;
@@ -263,8 +199,7 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     }
     if (hasLength && std::isfinite(yBand)) {
         const double y = clampY(Y(yBand));
-        std::fprintf(out, "<circle class=\"band\" cx=\"%.2f\" cy=\"%.2f\" r=\"5\" style=\"fill:#1f5fbf\"/>\n",
-                     X(length), y);
+        p.circle("band", X(length), y, 5, "fill:#1f5fbf");
         if (downstream) {
             std::snprintf(label, sizeof label, "Laenge %d m", static_cast<int>(length));
         } else {
@@ -273,5 +208,5 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
         const bool right = X(length) < (PLOT_LEFT + PLOT_RIGHT) / 2;
         p.text(X(length) + (right ? 9 : -9), y - 10, right ? "start" : "end", LABEL, label);
     }
-    std::fputs("</svg>\n", out);
+    p.end();
 }

@@ -1,0 +1,238 @@
+// Writing the longitudinal sections as SVG: round tick steps and their
+// labels, the mapping of a data range onto pixels, and the elements of a
+// picture (lines, polylines, polygons, texts) with their coordinates in
+// pixels to two decimals.
+//
+// Every number is written by the text/ layer or from integers, never by the
+// C library's printf of a double, and every tick step is formed from exact
+// powers of ten: a picture has the same bytes on every platform. Texts are
+// escaped for XML, so that any caption may be written.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+
+#include "text/fixed_format.h"
+
+namespace svg_picture {
+
+// 10^k for |k| <= 22, from exact operations alone: 10^k itself is a double
+// for k <= 22, and 1 / 10^k is one correctly rounded division, the double
+// nearest 10^-k.
+inline double powerOfTen(int k) {
+    double p = 1.0;
+    for (int i = 0; i < (k < 0 ? -k : k); ++i) p *= 10.0;
+    return k < 0 ? 1.0 / p : p;
+}
+
+// The smallest of 1, 2, 5 times a power of ten that is at least `value`
+// (> 0): the decade below `value` and the multiples 1, 2, 5 and 10 of it.
+// Between 1e-15 and 1e21 (any picture of a channel) the decade is found by
+// comparison with exact powers of ten; beyond that, by the C library's
+// logarithm, for a picture that is drawable rather than round.
+inline double niceCeil(double value) {
+    double decade;
+    if (value >= 1e-15 && value < 1e21) {
+        int k = 0;
+        while (powerOfTen(k + 1) <= value) ++k;
+        while (powerOfTen(k) > value) --k;
+        decade = powerOfTen(k);
+    } else {
+        decade = std::pow(10.0, std::floor(std::log10(value)));
+    }
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (m * decade >= value) return m * decade;
+    }
+    return 10.0 * decade;
+}
+
+// A tick spacing of 1, 2 or 5 times a power of ten giving about `count` ticks.
+inline double tickStep(double span, int count) {
+    return niceCeil(span / count);
+}
+
+// The shortest decimal text of a tick value, without noise from the step
+// arithmetic: as many decimals as the step has.
+inline void tickLabel(double value, double step, char (&text)[48]) {
+    if (std::fabs(value) < 0.5 * step * 1e-6) value = 0.0;
+    if (std::fabs(value) >= 1e7 || step < 1e-6) {
+        std::snprintf(text, sizeof text, "%.6g", value);  // far beyond what a channel has: short, if not round
+        return;
+    }
+    // A step of 1, 2 or 5 times 10^-d has d decimals; the margin keeps
+    // the logarithm's last bit of 10^-d from asking for one more.
+    const int decimals = step >= 1.0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    char room[FIXED_TEXT_SIZE + 1];
+    const char* const end = fixed_format::appendExactly(room, value, 0, decimals);
+    const long length = end - room < static_cast<long>(sizeof text) ? end - room : static_cast<long>(sizeof text) - 1;
+    for (long i = 0; i < length; ++i) text[i] = room[i];
+    text[length] = '\0';
+}
+
+// A data range [lo, hi] onto the pixels [pixelLo, pixelHi].
+struct Scale {
+    double lo, hi;  // data range
+    double pixelLo, pixelHi;
+    double operator()(double value) const { return pixelLo + (value - lo) / (hi - lo) * (pixelHi - pixelLo); }
+};
+
+class Picture {
+public:
+    explicit Picture(std::FILE* out) : out_(out) {}
+
+    // The XML declaration, the root element of the picture's size in pixels
+    // (whole numbers) and a white background.
+    void begin(int width, int height) {
+        put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
+        whole(width);
+        put("\" height=\"");
+        whole(height);
+        put("\" viewBox=\"0 0 ");
+        whole(width);
+        put(" ");
+        whole(height);
+        put("\">\n<rect width=\"100%\" height=\"100%\" style=\"fill:white\"/>\n");
+    }
+    void end() { put("</svg>\n"); }
+
+    // The plot box, whole pixels, named "plot".
+    void plotBox(int left, int top, int width, int height) {
+        put("<rect id=\"plot\" x=\"");
+        whole(left);
+        put("\" y=\"");
+        whole(top);
+        put("\" width=\"");
+        whole(width);
+        put("\" height=\"");
+        whole(height);
+        put("\" style=\"fill:none;stroke:#444\"/>\n");
+    }
+
+    void line(double x1, double y1, double x2, double y2, const char* style, const char* name = nullptr) {
+        put("<line");
+        if (name != nullptr) attribute("class", name);
+        number(" x1=\"", x1);
+        number("\" y1=\"", y1);
+        number("\" x2=\"", x2);
+        number("\" y2=\"", y2);
+        put("\" style=\"");
+        escaped(style);
+        put("\"/>\n");
+    }
+
+    void text(double x, double y, const char* anchor, const char* style, const char* content,
+              const char* name = nullptr) {
+        number("<text x=\"", x);
+        number("\" y=\"", y);
+        put("\" text-anchor=\"");
+        escaped(anchor);
+        put("\" style=\"");
+        escaped(style);
+        put("\"");
+        if (name != nullptr) attribute("class", name);
+        put(">");
+        escaped(content);
+        put("</text>\n");
+    }
+
+    // A text turned a quarter left about its anchor (x whole pixels, y the
+    // middle of its line), as an axis name beside a vertical axis.
+    void verticalText(int x, double y, const char* style, const char* content) {
+        put("<text x=\"");
+        whole(x);
+        number("\" y=\"", y);
+        put("\" text-anchor=\"middle\" transform=\"rotate(-90 ");
+        whole(x);
+        number(" ", y);
+        put(")\" style=\"");
+        escaped(style);
+        put("\">");
+        escaped(content);
+        put("</text>\n");
+    }
+
+    // A polygon of n corners (x, y pairs).
+    void polygon(const char* name, const double* xy, int n, const char* style) {
+        put("<polygon class=\"");
+        escaped(name);
+        put("\" points=\"");
+        for (int i = 0; i < n; ++i) {
+            number(i == 0 ? "" : " ", xy[2 * i]);
+            number(",", xy[2 * i + 1]);
+        }
+        put("\" style=\"");
+        escaped(style);
+        put("\"/>\n");
+    }
+
+    void circle(const char* name, double cx, double cy, int r, const char* style) {
+        put("<circle class=\"");
+        escaped(name);
+        number("\" cx=\"", cx);
+        number("\" cy=\"", cy);
+        put("\" r=\"");
+        whole(r);
+        put("\" style=\"");
+        escaped(style);
+        put("\"/>\n");
+    }
+
+    void beginPolyline(const char* name, const char* style) {
+        put("<polyline class=\"");
+        escaped(name);
+        put("\" style=\"fill:none;");
+        escaped(style);
+        put("\" points=\"");
+        first_ = true;
+    }
+    void point(double x, double y) {
+        number(first_ ? "" : " ", x);
+        number(",", y);
+        first_ = false;
+    }
+    void endPolyline() { put("\"/>\n"); }
+
+    // Writes `text` as it stands: markup of the caller's own.
+    void put(const char* text) { std::fputs(text, out_); }
+
+private:
+    // `before`, then `value` with two decimals, as printf's "%.2f".
+    void number(const char* before, double value) {
+        put(before);
+        char text[FIXED_TEXT_SIZE + 1];
+        *appendFixed<0, 2>(text, value) = '\0';
+        put(text);
+    }
+    void whole(std::int64_t value) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+        put(text);
+    }
+    void attribute(const char* name, const char* value) {
+        put(" ");
+        put(name);
+        put("=\"");
+        escaped(value);
+        put("\"");
+    }
+    // The text with &, <, >, " and ' as XML's entities.
+    void escaped(const char* text) {
+        for (const char* c = text; *c != '\0'; ++c) {
+            switch (*c) {
+                case '&': put("&amp;"); break;
+                case '<': put("&lt;"); break;
+                case '>': put("&gt;"); break;
+                case '"': put("&quot;"); break;
+                case '\'': put("&apos;"); break;
+                default: std::fputc(*c, out_);
+            }
+        }
+    }
+
+    std::FILE* out_;
+    bool first_ = true;
+};
+
+}  // namespace svg_picture
