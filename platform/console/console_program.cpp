@@ -101,7 +101,7 @@ int runConsoleProgram(const ConsoleProgram& program, int argc, char** argv) {
     if (program.fields.count > MAX_CONSOLE_FIELDS || program.optionCount > MAX_CONSOLE_OPTIONS) return 2;
 #ifdef SIGXFSZ
     // A file-size limit then makes a write fail, so that the program cleans
-    // up and says so, instead of being killed with a partial report.
+    // up and says so, instead of being killed with a partial file.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     ConsoleDialog dialog(program);

@@ -23,7 +23,7 @@ constexpr int MAX_CONSOLE_OPTIONS = 8;
 
 // An option beyond the fields: "--NAME" alone, or "--NAME VALUE".
 struct ConsoleOption {
-    const char* name;      // "--csv"
+    const char* name;      // "--NAME"
     const char* argument;  // "FILE", or nullptr for an option without a value
     const char* help;      // one line for the usage text
 };
