@@ -166,6 +166,45 @@ TEST(DecimalText, ReadsWhatTheLibraryReads) {
     }
 }
 
+// The largest numbers the conversions form, where a carry lost beyond the
+// capacity of a Natural would show: the values at either end of the range
+// written out (2^1076 and 4 10^309 at the scale of their digits), and texts
+// of 800 significant digits and more read near the smallest subnormal (the
+// midpoints scaled by 10^1124) and near the largest double.
+TEST(DecimalText, LargestNumbersOfTheConversions) {
+    const double written[] = {std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+                              std::numeric_limits<double>::min(), std::nextafter(std::numeric_limits<double>::min(), 0.0),
+                              std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                              std::nextafter(std::numeric_limits<double>::max(), 0.0), 0x1p-1073, 0x1.fffffffffffffp-1000};
+    for (double value : written) {
+        SCOPED_TRACE(testing::Message() << std::hexfloat << value);
+        char text[DECIMAL_TEXT_SIZE];
+        EXPECT_EQ(std::string(text, static_cast<std::size_t>(writeShortest(value, text))), library(value));
+        for (int precision = 1; precision <= 17; ++precision) {
+            EXPECT_EQ(std::string(text, static_cast<std::size_t>(writeGeneral(value, precision, text))),
+                      libraryGeneral(value, precision))
+                << precision;
+        }
+    }
+    auto digits = [](int count, char digit) { return std::string(static_cast<std::size_t>(count), digit); };
+    const std::string read[] = {
+        digits(800, '9') + "e-1124",                     // just below 1e-324: zero
+        "2" + digits(799, '5') + "e-1123",               // about 2.56e-324: the smallest subnormal
+        // Half of it is 2.4703282292062327208828...e-324: a hair below and
+        // above, the last digit beyond the 800 kept.
+        "2470328229206232720882" + digits(800, '0') + "1e-1146",  // zero
+        "2470328229206232720883" + digits(800, '0') + "1e-1146",  // the smallest subnormal
+        "4" + digits(1000, '9') + "e-1324",              // about 5e-324
+        "0." + digits(322, '0') + digits(800, '7'),      // about 7.8e-323, the digits after the point
+        digits(800, '1') + "e-490",                      // about 1.1e309: infinite
+        "1797693134862315" + digits(784, '7') + "e-491", // about 1.7976931348623157e308, the largest double
+        digits(300, '3') + "." + digits(600, '3'),       // 3.3e299 with digits on both sides of the point
+    };
+    long mismatches = 0;
+    for (const std::string& text : read) expectSameReading(text, mismatches);
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(DecimalText, LimitsOfTheRange) {
     double value = 0.0;
     const std::string huge = "1e400", tiny = "1e-400";
