@@ -47,6 +47,7 @@ flags = ["-ffp-contract=off", "-Wall", "-Wextra"]
 if "clang" in os.environ.get("CXX", ""):
     flags.append("-fconstexpr-steps=100000000")
 link = []
+build_base = "build/py-setup"
 # PELVARIN_SANITIZE=1 builds the module with AddressSanitizer and
 # UndefinedBehaviorSanitizer, for the fuzz test (run with the sanitizer
 # runtimes preloaded).
@@ -54,13 +55,16 @@ if os.environ.get("PELVARIN_SANITIZE") == "1":
     sanitize = ["-fsanitize=address,undefined", "-fno-sanitize-recover=all", "-fno-omit-frame-pointer"]
     flags += sanitize + ["-O1", "-g"]
     link += sanitize
+    build_base = "build/py-setup-sanitize"
 
 # The sources compile side by side (PELVARIN_BUILD_JOBS, else one per core).
 ParallelCompile("PELVARIN_BUILD_JOBS").install()
 
 setup(
-    # setuptools' own build folders, beside the CMake builds.
-    options={"build": {"build_base": "build/py-setup"}},
+    # setuptools' own build folder, beside the CMake builds. Every source is
+    # compiled anew: setuptools would judge an object by its source alone
+    # and keep it across a change of a header it includes.
+    options={"build": {"build_base": build_base, "force": True}},
     packages=["pelvarin"],
     package_dir={"pelvarin": "python/pelvarin"},
     ext_modules=[
