@@ -9,6 +9,9 @@
 #   pages    emscripten, which builds the web pages
 #   web      the pages' build, and Chromium, its driver and Selenium for
 #            their tests
+#   python   what the Python module pelvarin builds and tests with: Debian's
+#            python3 with venv, pybind11, NumPy, setuptools, pytest and the
+#            headers, and g++
 set -euo pipefail
 
 sudo=""
@@ -60,6 +63,8 @@ for group in "$@"; do
     windows) install_windows ;;
     pages) install_missing emscripten ;;
     web) install_missing emscripten chromium chromium-driver python3-selenium ;;
+    python) install_missing g++ python3 python3-dev python3-venv python3-pybind11 python3-numpy python3-setuptools \
+                            python3-pytest ;;
     *) echo "install-packages.sh: unknown group: $group" >&2; exit 2 ;;
   esac
 done

@@ -5,7 +5,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the benchmarks' build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-packages.sh build tests windows web
+bash scripts/install-packages.sh build tests windows web python
 
 jobs=$(nproc)
 for arch in i686 x86_64; do
@@ -34,3 +34,22 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHANNEL_TESTS=O
 cmake --build build/sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+# The Python module: installed into a fresh virtual environment of Debian's
+# own python3 by the README's line, then its tests against the console
+# programs of the Linux build; then built with the sanitizers, and its fuzz
+# test run with their runtimes preloaded.
+python_venv=$(mktemp -d)
+trap 'rm -rf "$python_venv"' EXIT
+/usr/bin/python3 -m venv --system-site-packages "$python_venv/venv" &&
+  "$python_venv/venv/bin/pip" install --no-build-isolation . >"$python_venv/install.log" 2>&1 ||
+  { cat "$python_venv/install.log"; exit 1; }
+CHANNEL_BIN="$PWD/build/release/bin" "$python_venv/venv/bin/python" -m pytest -q -p no:cacheprovider tests/python
+
+/usr/bin/python3 -m venv --system-site-packages "$python_venv/sanitize" &&
+  PELVARIN_SANITIZE=1 "$python_venv/sanitize/bin/pip" install --no-build-isolation . >"$python_venv/sanitize.log" 2>&1 ||
+  { cat "$python_venv/sanitize.log"; exit 1; }
+LD_PRELOAD="$(g++ -print-file-name=libasan.so):$(g++ -print-file-name=libubsan.so)" \
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  CHANNEL_BIN="$PWD/build/release/bin" "$python_venv/sanitize/bin/python" -m pytest -q -p no:cacheprovider \
+  tests/python/test_fuzz.py tests/python/test_arrays.py
