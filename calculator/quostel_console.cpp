@@ -18,7 +18,9 @@ const ConsoleOption OPTIONS[] = {
     {"--table", "h=FROM:TO:STEP",
      "print a rating table as CSV, h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp (with --extra also B,D,FrD,Ic,tau,F,hs, an "
      "empty field where one has no value), one row per depth from FROM to TO (at most 100000 rows, each deeper "
-     "than the one before), for the channel of bso m n Iso kst"},
+     "than the one before), for the channel of bso m n Iso kst. With Q=FROM:TO:STEP the table by discharge: "
+     "a column Q first, then the depth of uniform flow that carries it and the same columns (empty where no "
+     "depth up to 1000 m carries it)"},
     {"--solve", "NAME",
      "with Q= given and the field NAME left out, find the value of NAME (h, bso, m, n, kst or Iso; m=n for a "
      "symmetric section, both banks alike) at which uniform flow carries Q, and print NAME=VALUE with 17 "
@@ -52,8 +54,9 @@ const UnknownName* unknownNamed(const char* name) {
     return nullptr;
 }
 
-// "h=FROM:TO:STEP" into a range; false for anything else.
-bool tableRange(const char* option, DepthRange& range) {
+// "h=FROM:TO:STEP" or "Q=FROM:TO:STEP" into a range; false for anything else.
+bool tableRange(const char* option, ValueRange& range) {
+    if (option[0] == 'Q' && option[1] == '=') return parseDischargeRange(option + 2, range);
     return option[0] == 'h' && option[1] == '=' && parseDepthRange(option + 2, range);
 }
 
@@ -72,10 +75,10 @@ const char* usageError(const ConsoleArguments& arguments) {
         return "give either h= or Q=, not both (or --solve another field)";
     }
     if (arguments.options[TABLE] != nullptr) {
-        DepthRange range;
+        ValueRange range;
         if (!tableRange(arguments.options[TABLE], range)) {
-            return "--table needs h=FROM:TO:STEP with 0 < FROM <= TO <= 1000, a STEP large enough to deepen every "
-                   "row, at most 100000 rows";
+            return "--table needs h=FROM:TO:STEP with 0 < FROM <= TO <= 1000, or Q=FROM:TO:STEP with 0 < FROM <= "
+                   "TO, a STEP large enough to advance every row, at most 100000 rows";
         }
         if (arguments.given("h") || arguments.given("Q")) return "--table takes its depths from its range";
     }
@@ -85,9 +88,9 @@ const char* usageError(const ConsoleArguments& arguments) {
 CommandEnd command(DialogPort& dialog, const ConsoleArguments& arguments) {
     const bool extra = arguments.options[EXTRA] != nullptr;
     if (arguments.options[TABLE] != nullptr) {
-        DepthRange range;
+        ValueRange range;
         tableRange(arguments.options[TABLE], range);
-        return runRatingTableCommand(dialog, range, {extra, false}, stdout);
+        return runRatingTableCommand(dialog, range, arguments.options[TABLE][0] == 'Q', {extra, false}, stdout);
     }
     if (const char* solve = arguments.options[SOLVE]) {
         return runSolveCommand(dialog, unknownNamed(solve)->unknown, {extra, true});

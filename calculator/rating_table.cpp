@@ -5,17 +5,12 @@
 #include <initializer_list>
 
 #include "calculator/extra_results.h"
+#include "calculator/solve_unknown.h"
 #include "checks/channel_checks.h"
 #include "text/decimal_text.h"
 #include "core/depth_solvers.h"
 
 namespace {
-
-// One decimal number filling [begin, end) exactly.
-bool parseNumber(const char* begin, const char* end, double& value) {
-    if (begin == end) return false;
-    return readDecimal(begin, end, value) == end && std::isfinite(value);
-}
 
 // Appends the shortest text that reads back as the value; nothing for a
 // value that is not finite, a field that has none.
@@ -30,58 +25,81 @@ char* appendShortest(char* p, char* end, double value) {
 }  // namespace
 
 bool parseDepthRange(const char* text, DepthRange& range) {
-    const char* firstColon = std::strchr(text, ':');
-    if (firstColon == nullptr) return false;
-    const char* secondColon = std::strchr(firstColon + 1, ':');
-    if (secondColon == nullptr) return false;
-    const char* end = text + std::strlen(text);
-    if (!parseNumber(text, firstColon, range.from) || !parseNumber(firstColon + 1, secondColon, range.to) ||
-        !parseNumber(secondColon + 1, end, range.step)) {
-        return false;
-    }
-    if (!(range.from > 0.0 && range.from <= range.to && range.to <= DEPTH_MAX && range.step > 0.0)) return false;
-    // A depth that lands on TO up to the rounding of the steps counts.
-    const double steps = std::floor((range.to - range.from) / range.step * (1.0 + 1e-12));
-    if (!(steps < RATING_TABLE_MAX_ROWS)) return false;
-    range.rows = static_cast<long>(steps) + 1;
-    // One row per depth: every row must lie deeper than the one before.
-    for (long i = 1; i < range.rows; ++i) {
-        if (!(rangeDepth(range, i) > rangeDepth(range, i - 1))) return false;
-    }
-    return true;
+    return parseValueRange(text, range) && range.from > 0.0 && range.to <= DEPTH_MAX;
+}
+
+bool parseDischargeRange(const char* text, ValueRange& range) {
+    return parseValueRange(text, range) && range.from > 0.0;
 }
 
 double rangeDepth(const DepthRange& range, long i) {
-    const double h = range.from + static_cast<double>(i) * range.step;
-    return h > range.to ? range.to : h;
+    return rangeValue(range, i);
 }
 
+namespace {
+
+constexpr const char* HEADER = "h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp";
+constexpr const char* EXTRA_HEADER = ",B,D,FrD,Ic,tau,F,hs";
+constexpr int COLUMNS = 12, EXTRA_COLUMNS = 7;
+
+// The results of uniform flow at in.h as the columns of a row, after p.
+char* appendResults(char* p, char* end, const UniformFlowInput& in, bool extra, bool& criticalDepthOutside) {
+    const UniformFlowResult r = computeUniformFlow(in);
+    criticalDepthOutside |= !criticalDepthInBracket(in.section, r.Q);
+    bool first = true;
+    for (double value : {in.h, r.A, r.U, r.R, r.hE, r.v, r.Q, r.hgr, r.hEm, r.Fr, r.k, r.hp}) {
+        if (!first) *p++ = ',';
+        first = false;
+        p = appendShortest(p, end, value);
+    }
+    if (extra) {
+        const ExtraResults e = computeExtraResults(in, r);
+        const struct {
+            double value;
+            bool has;
+        } columns[] = {{e.B, true},  {e.D, true}, {e.FrD, true}, {e.Ic, e.IcFound},
+                       {e.tau, true}, {e.F, true}, {e.hs, e.hsFound}};
+        for (const auto& column : columns) {
+            *p++ = ',';
+            if (column.has) p = appendShortest(p, end, column.value);
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
 bool writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const DepthRange& range, bool extra) {
-    std::fputs(extra ? "h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp,B,D,FrD,Ic,tau,F,hs\n" : "h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp\n", out);
+    std::fprintf(out, "%s%s\n", HEADER, extra ? EXTRA_HEADER : "");
     char line[1024];
     char* const end = line + sizeof line - 1;
     UniformFlowInput in = channel;
     bool criticalDepthOutside = false;
     for (long i = 0; i < range.rows; ++i) {
         in.h = rangeDepth(range, i);
-        const UniformFlowResult r = computeUniformFlow(in);
-        criticalDepthOutside |= !criticalDepthInBracket(in.section, r.Q);
-        char* p = line;
-        for (double value : {in.h, r.A, r.U, r.R, r.hE, r.v, r.Q, r.hgr, r.hEm, r.Fr, r.k, r.hp}) {
-            if (p != line) *p++ = ',';
-            p = appendShortest(p, end, value);
-        }
-        if (extra) {
-            const ExtraResults e = computeExtraResults(in, r);
-            const struct {
-                double value;
-                bool has;
-            } columns[] = {{e.B, true},  {e.D, true}, {e.FrD, true}, {e.Ic, e.IcFound},
-                           {e.tau, true}, {e.F, true}, {e.hs, e.hsFound}};
-            for (const auto& column : columns) {
-                *p++ = ',';
-                if (column.has) p = appendShortest(p, end, column.value);
-            }
+        char* p = appendResults(line, end, in, extra, criticalDepthOutside);
+        *p++ = '\n';
+        std::fwrite(line, 1, static_cast<std::size_t>(p - line), out);
+    }
+    return criticalDepthOutside;
+}
+
+bool writeDischargeTable(std::FILE* out, const UniformFlowInput& channel, const ValueRange& range, bool extra) {
+    std::fprintf(out, "Q,%s%s\n", HEADER, extra ? EXTRA_HEADER : "");
+    char line[1024];
+    char* const end = line + sizeof line - 1;
+    UniformFlowInput in = channel;
+    bool criticalDepthOutside = false;
+    for (long i = 0; i < range.rows; ++i) {
+        const double Q = rangeValue(range, i);
+        char* p = appendShortest(line, end, Q);
+        *p++ = ',';
+        const Solution depth = solveForDischarge(channel, UnknownInput::Depth, Q);
+        if (depth.outcome == SolveOutcome::Found) {
+            in.h = depth.value;
+            p = appendResults(p, end, in, extra, criticalDepthOutside);
+        } else {
+            for (int c = 1; c < COLUMNS + (extra ? EXTRA_COLUMNS : 0); ++c) *p++ = ',';
         }
         *p++ = '\n';
         std::fwrite(line, 1, static_cast<std::size_t>(p - line), out);

@@ -6,18 +6,21 @@
 
 #include "calculator/uniform_flow.h"
 
-constexpr long RATING_TABLE_MAX_ROWS = 100000;
+#include "text/value_range.h"
 
-struct DepthRange {
-    double from, to, step;  // [m]
-    long rows;              // depths from, from + step, ... up to to
-};
+constexpr long RATING_TABLE_MAX_ROWS = VALUE_RANGE_MAX_ROWS;
+
+// Depths [m] from, from + step, ... up to to.
+using DepthRange = ValueRange;
 
 // Reads "FROM:TO:STEP" (decimal numbers, "." as decimal point) into a range
 // of valid depths: 0 < FROM <= TO <= 1000, STEP > 0, at most
 // RATING_TABLE_MAX_ROWS rows, each row's depth above the one before (a step
 // too small to advance the depth is refused). False for anything else.
 bool parseDepthRange(const char* text, DepthRange& range);
+
+// The same for discharges [m^3/s]: 0 < FROM <= TO.
+bool parseDischargeRange(const char* text, ValueRange& range);
 
 // The depth of row i: FROM + i STEP, the last one no deeper than TO.
 double rangeDepth(const DepthRange& range, long i);
@@ -28,3 +31,12 @@ double rangeDepth(const DepthRange& range, long i);
 // an empty field. Answers whether the critical depth of some row lay outside
 // the bracket of its solver (so that its hgr, hEm and Fr mean nothing).
 bool writeRatingTable(std::FILE* out, const UniformFlowInput& channel, const DepthRange& range, bool extra);
+
+// The rating table by discharge: a header of Q and then the columns of
+// writeRatingTable, and per discharge of the range the discharge given, the
+// depth of uniform flow that carries it and the results at that depth (the
+// Q of those results is the discharge of the depth found, within the
+// bisection's width of the one given). A discharge that no depth up to
+// 1000 m carries gets its value and empty fields. Answers as
+// writeRatingTable.
+bool writeDischargeTable(std::FILE* out, const UniformFlowInput& channel, const ValueRange& range, bool extra);

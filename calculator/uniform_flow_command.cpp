@@ -241,11 +241,13 @@ CommandEnd runSolveCommand(DialogPort& dialog, UnknownInput unknown, QuostelOutp
     return CommandEnd::Completed;
 }
 
-CommandEnd runRatingTableCommand(DialogPort& dialog, const DepthRange& range, QuostelOutputs outputs,
-                                 std::FILE* out) {
+CommandEnd runRatingTableCommand(DialogPort& dialog, const ValueRange& range, bool byDischarge,
+                                 QuostelOutputs outputs, std::FILE* out) {
     FieldReader reader(dialog, CHECK_CAPTIONS);
     UniformFlowInput channel{};
     if (!readInputsBut(reader, UnknownInput::Depth, channel)) return CommandEnd::Stopped;
-    if (writeRatingTable(out, channel, range, outputs.extra)) reader.warn(WARN_HGR_OUTSIDE);
+    const bool outside = byDischarge ? writeDischargeTable(out, channel, range, outputs.extra)
+                                     : writeRatingTable(out, channel, range, outputs.extra);
+    if (outside) reader.warn(WARN_HGR_OUTSIDE);
     return CommandEnd::Completed;
 }

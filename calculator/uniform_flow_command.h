@@ -45,8 +45,8 @@ CommandEnd runUniformFlowCommand(DialogPort& dialog, QuostelOutputs outputs);
 CommandEnd runSolveCommand(DialogPort& dialog, UnknownInput unknown, QuostelOutputs outputs);
 
 // The console's rating table: the channel, then the table of `range` to
-// `out` (with the extra results' columns for outputs.extra), and the warning
-// for critical depths outside the solver's bracket once after it where some
-// row has one.
-CommandEnd runRatingTableCommand(DialogPort& dialog, const DepthRange& range, QuostelOutputs outputs,
-                                 std::FILE* out);
+// `out` (with the extra results' columns for outputs.extra), by depth or,
+// where `byDischarge`, by discharge, and the warning for critical depths
+// outside the solver's bracket once after it where some row has one.
+CommandEnd runRatingTableCommand(DialogPort& dialog, const ValueRange& range, bool byDischarge,
+                                 QuostelOutputs outputs, std::FILE* out);

@@ -187,6 +187,49 @@ TEST(QuostelConsole, RatingTable) {
     EXPECT_EQ(run.err, "");
 }
 
+// The table by discharge: each row the discharge given, then the row of
+// the table by depth at the depth that --solve h finds for it, to its 17
+// digits; a discharge that no depth up to 1000 m carries gets empty fields.
+TEST(QuostelConsole, RatingTableByDischarge) {
+    const std::vector<std::string> channel = {"bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30"};
+    std::vector<std::string> args = {"--table", "Q=1:10:3"};
+    args.insert(args.end(), channel.begin(), channel.end());
+    const ProgramRun run = runProgram(QUOSTEL, args);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<std::string> rows = splitLines(run.out);
+    ASSERT_EQ(rows.size(), 1u + 4u);
+    EXPECT_EQ(rows[0], "Q,h,A,U,R,hE,v,Q,hgr,hEm,Fr,k,hp");
+    const char* discharges[] = {"1", "4", "7", "10"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(discharges[i]);
+        const std::string& row = rows[1 + i];
+        ASSERT_EQ(row.substr(0, row.find(',')), discharges[i]);
+        std::vector<std::string> solve = {"--solve", "h", std::string("Q=") + discharges[i]};
+        solve.insert(solve.end(), channel.begin(), channel.end());
+        const std::vector<std::string> solved = splitLines(runProgram(QUOSTEL, solve).out);
+        ASSERT_FALSE(solved.empty());
+        const double h = std::strtod(solved[0].substr(2).c_str(), nullptr);  // h=...
+        const std::string depthRow = row.substr(row.find(',') + 1);
+        EXPECT_EQ(std::strtod(depthRow.c_str(), nullptr), h);
+        // The rest is the row of the table by depth at that depth.
+        char depthText[80];
+        std::snprintf(depthText, sizeof depthText, "h=%.17g:%.17g:1", h, h);
+        std::vector<std::string> byDepth = {"--table", depthText};
+        byDepth.insert(byDepth.end(), channel.begin(), channel.end());
+        const std::vector<std::string> table = splitLines(runProgram(QUOSTEL, byDepth).out);
+        ASSERT_EQ(table.size(), 2u);
+        EXPECT_EQ(depthRow.substr(depthRow.find(',')), table[1].substr(table[1].find(',')));
+    }
+    const ProgramRun none = runProgram(QUOSTEL, {"--table", "Q=1e9:1e9:1", "bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30"});
+    EXPECT_EQ(none.exitCode, 0);
+    ASSERT_EQ(splitLines(none.out).size(), 2u);
+    EXPECT_EQ(splitLines(none.out)[1], "1e+09,,,,,,,,,,,,");
+    for (const char* range : {"Q=0:1:0.5", "Q=2:1:0.5", "Q=1:2:0"}) {
+        SCOPED_TRACE(range);
+        EXPECT_EQ(runProgram(QUOSTEL, {"--table", range, "bso=2", "Iso=1e-3", "kst=30"}).exitCode, 2);
+    }
+}
+
 TEST(QuostelConsole, TinyDischargesAreSolvedOrRefused) {
     // A depth of some 4e-8 m: its discharge is the one given, to five digits.
     const ProgramRun trickle = runProgram(QUOSTEL, {"bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30", "Q=1e-12"});
