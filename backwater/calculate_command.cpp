@@ -128,6 +128,15 @@ bool readBackwaterInput(FieldReader& r, BackwaterInput& in) {
     return true;
 }
 
+bool computeCheckedBackwater(FieldReader& reader, BackwaterRun& run) {
+    computeBackwater(run.input, run.marches, run.result);
+    // Inputs far beyond any channel (a discharge of 1e300, a kst of 1e-300)
+    // carry velocity heads or friction slopes past the range of a double:
+    // refused with their field's message rather than shown as numbers.
+    if (!resultsFinite(run)) return reader.refuse(unrepresentableMessage(run.input));
+    return true;
+}
+
 CommandEnd runCalculateCommand(DialogPort& dialog, BackwaterRun& run) {
     FieldReader reader(dialog, CHECK_CAPTIONS);
     BackwaterInput& in = run.input;
@@ -142,14 +151,7 @@ CommandEnd runCalculateCommand(DialogPort& dialog, BackwaterRun& run) {
     }
 
     BackwaterResult& result = run.result;
-    computeBackwater(in, run.marches, result);
-    // Inputs far beyond any channel (a discharge of 1e300, a kst of 1e-300)
-    // carry velocity heads or friction slopes past the range of a double:
-    // refused with their field's message rather than shown as numbers.
-    if (!resultsFinite(run)) {
-        reader.refuse(unrepresentableMessage(in));
-        return CommandEnd::Stopped;
-    }
+    if (!computeCheckedBackwater(reader, run)) return CommandEnd::Stopped;
 
     ReportStream report;
     switch (createReportFile(name, report)) {

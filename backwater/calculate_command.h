@@ -21,6 +21,11 @@ struct BackwaterRun {
     BackwaterMarches marches;
 };
 
+// Computes the inputs that readBackwaterInput read into run.input. Where
+// the results pass the range of a double (inputs far beyond any channel),
+// refuses with the message of the field to blame and answers false.
+bool computeCheckedBackwater(FieldReader& reader, BackwaterRun& run);
+
 // The whole command behind "&Calculate", in the storage `run`. The inputs are
 // read in the order bso, m, n, Q, kst, Iso, beta, l, hu, wsp, Pa, each right
 // before its test; the first failing test shows its message and ends the

@@ -4,12 +4,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "backwater/chain_file.h"
+#include "backwater/chain_sweep.h"
 #include "backwater/chain_messages.h"
 #include "backwater/chain_outputs.h"
 #include "backwater/chain_svg.h"
+#include "backwater/sweep_svg.h"
 #include "backwater/new_file.h"
 
 using namespace chain_text;
@@ -25,7 +29,9 @@ constexpr int EXIT_COMPUTED = 0;
 constexpr int EXIT_STOPPED = 1;
 constexpr int EXIT_USAGE = 2;
 
-const char* const USAGE = "usage: pelvarin --chain FILE [--summary] [--csv OUT.csv] [--svg OUT.svg]";
+const char* const USAGE =
+    "usage: pelvarin --chain FILE [--summary] [--csv OUT.csv] [--svg OUT.svg]\n"
+    "       pelvarin --chain FILE --sweep Q=FROM:TO:STEP [--svg OUT.svg] [--threads N]";
 
 int usageError(const char* what, const char* detail) {
     std::fprintf(stderr, "pelvarin: %s%s%s\n%s\n", what, detail != nullptr ? ": " : "", detail != nullptr ? detail : "",
@@ -77,6 +83,32 @@ int readChain(const char* path) {
     return EXIT_STOPPED;
 }
 
+// The sweep of the chain's discharge: rows on standard output, and with an
+// SVG name its picture.
+int runChainSweep(const ValueRange& range, int threads, const char* svgName) {
+    StagedFile staged{};
+    if (svgName != nullptr) {
+        errno = 0;
+        const CreateOutcome outcome = stageNewFile(svgName, staged);
+        if (outcome != CreateOutcome::Created) {
+            sayWhy(svgName, outcome == CreateOutcome::NameTaken ? "file exists, not overwritten" : "cannot be created",
+                   outcome == CreateOutcome::NameTaken ? 0 : errno);
+            return EXIT_STOPPED;
+        }
+    }
+    std::vector<ChainSweepPoint> points;
+    bool written = writeChainSweep(stdout, input, range, threads, svgName != nullptr ? &points : nullptr);
+    if (svgName != nullptr) {
+        writeChainSweepSvg(staged.file, input, range, points);
+        int error = 0;
+        if (commitStagedFile(staged, error) != CommitOutcome::Committed) {
+            sayWhy(svgName, "could not be written, no file left", error);
+            written = false;
+        }
+    }
+    return written ? EXIT_COMPUTED : EXIT_STOPPED;
+}
+
 }  // namespace
 
 bool asksForChain(int argc, char** argv) {
@@ -88,17 +120,23 @@ bool asksForChain(int argc, char** argv) {
 
 int runChainConsole(int argc, char** argv) {
     const char* path = nullptr;
+    const char* sweep = nullptr;
+    const char* threadsText = nullptr;
     bool summary = false;
     Output outputs[] = {{nullptr, writeChainCsv, {}}, {nullptr, writeChainSvg, {}}};
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        const bool takesValue = std::strcmp(a, "--chain") == 0 || std::strcmp(a, "--csv") == 0 || std::strcmp(a, "--svg") == 0;
-        if (takesValue) {
+        const char** slot = std::strcmp(a, "--chain") == 0     ? &path
+                            : std::strcmp(a, "--csv") == 0     ? &outputs[0].name
+                            : std::strcmp(a, "--svg") == 0     ? &outputs[1].name
+                            : std::strcmp(a, "--sweep") == 0   ? &sweep
+                            : std::strcmp(a, "--threads") == 0 ? &threadsText
+                                                               : nullptr;
+        if (slot != nullptr) {
             if (i + 1 >= argc) return usageError("option needs a value", a);
-            const char*& slot = a[2] == 'c' && a[3] == 'h' ? path : a[2] == 'c' ? outputs[0].name : outputs[1].name;
-            if (slot != nullptr) return usageError("option given twice", a);
-            slot = argv[++i];
-            if (*slot == '\0') return usageError("empty value for", a);
+            if (*slot != nullptr) return usageError("option given twice", a);
+            *slot = argv[++i];
+            if (**slot == '\0') return usageError("empty value for", a);
         } else if (std::strcmp(a, "--summary") == 0) {
             if (summary) return usageError("option given twice", a);
             summary = true;
@@ -109,8 +147,26 @@ int runChainConsole(int argc, char** argv) {
     if (outputs[0].name != nullptr && outputs[1].name != nullptr && sameFileName(outputs[0].name, outputs[1].name)) {
         return usageError("--csv and --svg name the same file", outputs[0].name);
     }
+    ValueRange range{};
+    int threads = 0;
+    if (sweep != nullptr) {
+        if (summary || outputs[0].name != nullptr) return usageError("a sweep writes its rows alone, not with", summary ? "--summary" : "--csv");
+        if (std::strncmp(sweep, "Q=", 2) != 0) return usageError("the sweep of a chain varies its discharge: Q=FROM:TO:STEP", sweep);
+        if (!parseValueRange(sweep + 2, range)) {
+            return usageError("--sweep needs Q=FROM:TO:STEP with FROM <= TO and a STEP that advances every value", sweep);
+        }
+    } else if (threadsText != nullptr) {
+        return usageError("--threads goes with --sweep", threadsText);
+    }
+    if (threadsText != nullptr) {
+        char* end = nullptr;
+        const long n = std::strtol(threadsText, &end, 10);
+        if (*end != '\0' || n < 1 || n > 256) return usageError("--threads takes 1 to 256", threadsText);
+        threads = static_cast<int>(n);
+    }
     const int read = readChain(path);
     if (read != EXIT_COMPUTED) return read;
+    if (sweep != nullptr) return runChainSweep(range, threads, outputs[1].name);
 
     // Every output is tested, and its temporary file made, before anything
     // is computed: a name that cannot take the output stops the program.

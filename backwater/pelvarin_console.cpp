@@ -10,6 +10,7 @@
 #include "backwater/calculate_command.h"
 #include "backwater/pelvarin_chain_console.h"
 #include "backwater/pelvarin_fields.h"
+#include "backwater/pelvarin_sweep_console.h"
 #include "backwater/profile_svg.h"
 #include "backwater/new_file.h"
 #include "backwater/report_file.h"
@@ -148,6 +149,7 @@ CommandEnd command(DialogPort& dialog, const ConsoleArguments& arguments) {
 
 int main(int argc, char** argv) {
     if (asksForChain(argc, argv)) return runChainConsole(argc, argv);
+    if (asksForSweep(argc, argv)) return runSweepConsole(argc, argv);
     const ConsoleProgram pelvarin{
         "pelvarin",
         "Backwater or drawdown length of a trapezoidal channel, written as a report file (Pelvarin).",
