@@ -2,15 +2,23 @@
 """Measures the web pages against their budgets, side by side with the
 native console program: a measurement for people, not a test.
 
-usage: web_bench.py CONSOLE_DIR WEB_DIR [RUNS]      (with the system's python3)
+usage: web_bench.py CONSOLE_DIR WEB_DIR [RUNS] [--commands N] [--memory-only]
+       (with the system's python3)
 
 - the size of each page, as it is and gzipped (budget 300 KB, 150 KB);
 - one Pelvarin command with Pa = 15000 in headless Chromium, from the click
   to its message "Datei wurde erstellt" (the report written), against the
   console Pelvarin's whole process on the same input, interleaved, medians
   (budget: at most 1.5 times the console's time);
-- the first command after a page has loaded (budget 150 ms).
+- the first command after a page has loaded (budget 150 ms);
+- Pelvarin's memory over N commands (1000 unless told) of the worked
+  example, each with a report of its own: the JavaScript heap in use after a
+  forced garbage collection, the bytes behind its typed arrays (the
+  in-memory folder's files) and the browser's memory (all its processes,
+  proportional set size), every tenth of the way (budget: flat, the last
+  figures within a megabyte of the first after the first batch).
 """
+import argparse
 import gzip
 import os
 import statistics
@@ -23,6 +31,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'tests', 'web'))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'tests'))
 from run_web_tests import Browser  # noqa: E402
+import page_memory  # noqa: E402
 
 EXAMPLE = {'bso': '2', 'm': '1.5', 'n': '1.5', 'Q': '10', 'kst': '30', 'Iso': '0.001', 'beta': '1', 'l': '100',
            'hu': '3', 'wsp': '103'}
@@ -57,9 +66,40 @@ def console_command(pelvarin, pa, name, folder):
     return time.perf_counter() - start
 
 
+def memory(browser, page, commands):
+    """Pelvarin's page through `commands` commands, its memory every tenth
+    of the way."""
+    browser.open(page)
+    browser.type(dict(EXAMPLE, Pa='20', file='m'))
+    driver = browser.driver
+    step = max(1, commands // 10)
+    print('memory of the page (Pelvarin, the worked example, a report per command):')
+    print('%9s %14s %14s %14s %8s' % ('commands', 'JS heap MB', 'arrays MB', 'browser MB', 'seconds'))
+    given = 0
+    while True:
+        heap = page_memory.js_heap(driver)
+        browser_bytes = page_memory.browser_memory(driver)
+        print('%9d %14.2f %14.2f %14s %8s' % (given, heap['used'] / 1e6, heap['arrays'] / 1e6,
+                                            '%.1f' % (browser_bytes / 1e6) if browser_bytes else '-',
+                                            '%.1f' % elapsed if given else ''))
+        if given >= commands:
+            break
+        start = time.perf_counter()
+        batch = min(step, commands - given)
+        page_memory.run_commands(driver, batch, 'm%d_' % given)
+        given += batch
+        elapsed = time.perf_counter() - start
+
+
 def main():
-    console_dir, web_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 11
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+    parser.add_argument('console_dir')
+    parser.add_argument('web_dir')
+    parser.add_argument('runs', nargs='?', type=int, default=11)
+    parser.add_argument('--commands', type=int, default=1000, help="commands of the memory measurement (0: none)")
+    parser.add_argument('--memory-only', action='store_true', help='the memory measurement alone')
+    args = parser.parse_args()
+    console_dir, web_dir, runs = os.path.abspath(args.console_dir), os.path.abspath(args.web_dir), args.runs
     for name in ('pelvarin.html', 'quostel.html'):
         data = open(os.path.join(web_dir, name), 'rb').read()
         print('%-14s %7.1f KB, gzipped %6.1f KB' % (name, len(data) / 1024, len(gzip.compress(data, 9)) / 1024))
@@ -67,6 +107,10 @@ def main():
     with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as downloads:
         browser = Browser(downloads)
         try:
+            if args.commands > 0:
+                memory(browser, page, args.commands)
+            if args.memory_only:
+                return
             first = [page_command(browser, page, 1, 'first%d' % i) for i in range(runs)]
             print('first command after loading (Pa=1): median %.1f ms, largest %.1f ms' %
                   (statistics.median(first) * 1e3, max(first) * 1e3))

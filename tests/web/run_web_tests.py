@@ -2,7 +2,9 @@
 """Drives both web pages in headless Chromium as a user would (typing,
 clicking, pressing keys, dismissing message boxes, downloading reports) and
 checks that they give what the Linux console programs give: the same
-messages, the same result texts and the same report bytes.
+messages, the same result texts and the same report bytes; and that
+Pelvarin's page lets go of the files it no longer offers, its memory flat
+over hundreds of commands.
 
 usage: run_web_tests.py CONSOLE_DIR WEB_DIR
 
@@ -21,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 from checks import Checks  # noqa: E402
 from corpus import EXAMPLE, MILD, PELVARIN_CORPUS, QUOSTEL_CORPUS, console_run  # noqa: E402
+import page_memory  # noqa: E402
 
 SKIP = 77
 CHROMIUM = '/usr/bin/chromium'
@@ -212,6 +215,83 @@ def pelvarin_outputs(browser, console_dir, page, work, checks):
         checks.expect('pelvarin page outputs %d picture shown' % i, svg, True)
 
 
+# Fetches every download link of the page: answers, in the links' order,
+# [download name, href, byte length or null where the URL no longer serves].
+FETCH_LINKS = '''
+const done = arguments[arguments.length - 1];
+const links = Array.from(document.querySelectorAll('#downloads a'));
+Promise.all(links.map(a => fetch(a.href).then(r => r.arrayBuffer()).then(b => b.byteLength, () => null)))
+  .then(sizes => done(links.map((a, i) => [a.download, a.href, sizes[i]])));
+'''
+FETCH_URLS = '''
+const done = arguments[arguments.length - 1];
+Promise.all(arguments[0].map(u => fetch(u).then(r => r.arrayBuffer()).then(b => b.byteLength, () => null))).then(done);
+'''
+
+# Pelvarin's page through this many commands, after as many to settle, may
+# grow its JavaScript heap (objects and typed arrays, after a forced garbage
+# collection) by at most HEAP_GROWTH bytes and the browser's memory by at most
+# BROWSER_GROWTH. Each command offers a 1.6 MB CSV and writes a 2 KB report:
+# a page that kept the files it no longer shows would grow the browser by
+# more than 300 MB, one that kept their bytes in its in-memory folder its
+# heap by 800 KB; a flat page grows its heap by some 50 KB (the names of
+# the reports, which stay taken).
+MEMORY_COMMANDS = 200
+HEAP_GROWTH = 256 << 10
+BROWSER_GROWTH = 64 << 20
+
+
+def pelvarin_memory(browser, console_dir, page, work, checks):
+    """A command's links replace the last command's, whose bytes go (their
+    URLs no longer serve them); the links on the page keep serving their
+    files after any number of commands; the page's memory stays flat."""
+    driver = browser.driver
+    browser.open(page)
+    browser.type(dict(EXAMPLE, file='Frei0'))
+    browser.button('c').click()
+    browser.dismiss_all()
+    first = driver.execute_async_script(FETCH_LINKS)
+    checks.expect('pelvarin memory: the links of a command serve their files',
+                  [(name, size is not None and size > 0) for name, _, size in first],
+                  [('Frei0.txt', True), ('Frei0.csv', True), ('Frei0.svg', True)])
+    # A command stopped at a check takes the last command's links away too.
+    browser.type({'kst': ''})
+    browser.button('c').click()
+    browser.dismiss_all()
+    checks.expect('pelvarin memory: a stopped command lets the last links go',
+                  (driver.execute_async_script(FETCH_URLS, [href for _, href, _ in first]),
+                   driver.execute_async_script(FETCH_LINKS)), ([None, None, None], []))
+    browser.type({'kst': EXAMPLE['kst']})
+    page_memory.run_commands(driver, MEMORY_COMMANDS, 'Frei_a')
+    heap = page_memory.js_heap(driver)
+    memory = page_memory.browser_memory(driver)
+    page_memory.run_commands(driver, MEMORY_COMMANDS, 'Frei_b')
+    heap_after = page_memory.js_heap(driver)
+    memory_after = page_memory.browser_memory(driver)
+    growth = heap_after['used'] + heap_after['arrays'] - heap['used'] - heap['arrays']
+    checks.expect('pelvarin memory: JS heap over %d commands grows by %d bytes (%d to %d)' % (
+        MEMORY_COMMANDS, growth, heap['used'] + heap['arrays'], heap_after['used'] + heap_after['arrays']),
+        growth < HEAP_GROWTH, True)
+    if memory and memory_after:
+        checks.expect('pelvarin memory: the browser over %d commands grows by %.1f MB (%.1f to %.1f)' % (
+            MEMORY_COMMANDS, (memory_after - memory) / 1e6, memory / 1e6, memory_after / 1e6),
+            memory_after - memory < BROWSER_GROWTH, True)
+    else:
+        print('the browser\'s memory is not measured: /proc does not show its processes')
+    # The last command's files, downloaded, are the console's.
+    last = 'Frei_b%d' % (MEMORY_COMMANDS - 1)
+    folder = tempfile.mkdtemp(dir=work)
+    console_run([os.path.join(console_dir, 'pelvarin'), '--csv', 'm.csv'], dict(EXAMPLE, file=last), folder)
+    for name, console_name in ((last + '.txt', last + '.txt'), (last + '.csv', 'm.csv')):
+        with open(os.path.join(folder, console_name), 'rb') as f:
+            checks.expect('pelvarin memory: %s after %d commands' % (name, 2 * MEMORY_COMMANDS + 2),
+                          same_bytes(browser.download(name), f.read()), True)
+    # The name of a report made long ago is still taken.
+    browser.type({'file': 'Frei0'})
+    browser.button('c').click()
+    checks.expect('pelvarin memory: a report name stays taken', browser.dismiss_all(), 'Fehler!: Datei schon vorhanden\n')
+
+
 def scenarios(browser, console_dir, pages, work, checks):
     pelvarin, quostel = pages
     driver = browser.driver
@@ -327,6 +407,7 @@ def main():
         pelvarin_corpus(browser, console_dir, pages[0], work, checks)
         pelvarin_outputs(browser, console_dir, pages[0], work, checks)
         scenarios(browser, console_dir, pages, work, checks)
+        pelvarin_memory(browser, console_dir, pages[0], work, checks)
     finally:
         browser.quit()
         shutil.rmtree(work, ignore_errors=True)
