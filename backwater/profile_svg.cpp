@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* LABEL = "font-family:sans-serif;font-size:13px;fill:#222";
 constexpr const char* SMALL = "font-family:sans-serif;font-size:11px;fill:#333";
+// The share of the levels' range left free above the highest line.
+constexpr double HEADROOM = 0.08;
 
 // The lines of the section, in the order of the legend. Each is drawn and
 // named in the legend from its one entry here, so that a line and its key
@@ -69,6 +71,14 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
         cover(bedAt(x) + r.hgr);
     }
     for (int j = 0; j <= xEndStation; ++j) cover(marchStation(run, j).wsp);
+    // Where the jump stands between two stations, in the march's direction.
+    const double jumpX = r.jump.atControl ? 0.0 : r.jump.station + 0.5;
+    if (r.jump.located) {
+        cover(bedAt(jumpX) + r.jump.h1);
+        cover(bedAt(jumpX) + r.jump.h2);
+    }
+    // Headroom above the highest line, for its labels.
+    if (yHi > yLo) yHi += HEADROOM * (yHi - yLo);
     double yStep = 0.0;
     if (yHi > yLo && std::isfinite(yHi - yLo)) {
         yStep = tickStep(yHi - yLo, 6);
@@ -115,7 +125,7 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     }
 
     // Grid, ticks and axes.
-    char label[48];
+    char label[DECIMAL_TEXT_SIZE];
     for (int i = 0; i <= 20 && i * xStep <= xEndStation + 1e-9; ++i) {
         const double x = i * xStep;
         p.line(X(x), PLOT_TOP, X(x), PLOT_BOTTOM, "stroke:#e3e3e3;stroke-width:1");
@@ -161,12 +171,23 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     straight(CRITICAL, r.hgr);
     const int every = xEndStation / 1500 + 1;
     p.beginPolyline(LINE_STYLES[WATER].name, LINE_STYLES[WATER].stroke);
+    const bool stepAtJump = r.jump.located && !r.jump.atControl;
     for (int j = 0; j <= xEndStation; ++j) {
-        // Every few stations, and both next to a jump, so that it shows as a step.
-        const bool besideJump = r.jump.located && (j == r.jump.station || j == r.jump.station + 1);
+        // Every few stations, and both next to a jump, where the water
+        // surface goes on level to the jump and rises or falls there as a
+        // vertical step.
+        const bool besideJump = stepAtJump && (j == r.jump.station || j == r.jump.station + 1);
         if (j % every != 0 && !besideJump) continue;
-        const double y = marchStation(run, j).wsp;
-        if (std::isfinite(y)) p.point(X(j), clampY(Y(y)));
+        const MarchStation s = marchStation(run, j);
+        if (std::isfinite(s.wsp)) p.point(X(j), clampY(Y(s.wsp)));
+        if (stepAtJump && j == r.jump.station && j + 1 <= xEndStation) {
+            const double before = bedAt(jumpX) + s.h;
+            const double after = bedAt(jumpX) + marchStation(run, j + 1).h;
+            if (std::isfinite(before) && std::isfinite(after)) {
+                p.point(X(jumpX), clampY(Y(before)));
+                p.point(X(jumpX), clampY(Y(after)));
+            }
+        }
     }
     p.endPolyline();
 
@@ -185,7 +206,7 @@ void writeProfileSvg(std::FILE* out, const BackwaterRun& run) {
     const double yBand = marchStation(run, length).wsp;
     if (r.jump.located) {
         // The jump stands between the last station before it and the next.
-        const double x = r.jump.atControl ? 0.0 : r.jump.station + 0.5;
+        const double x = jumpX;
         const double y1 = clampY(Y(bedAt(x) + r.jump.h1)), y2 = clampY(Y(bedAt(x) + r.jump.h2));
         if (std::isfinite(y1) && std::isfinite(y2)) {
             p.line(X(x), y1, X(x), y2, "stroke:#d35400;stroke-width:4", "jump");

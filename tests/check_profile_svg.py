@@ -106,18 +106,20 @@ def check_jump(root, summary, checks, name):
     drawn = sorted([y1, y2])
     checks.expect(name + ' jump from h1 to h2 above the bed',
                   all(abs(d - e) <= 0.03 for d, e in zip(drawn, expected)), True)
-    # The water line: its points at the two stations beside the jump lie
-    # either side of it, at depths close to the jump's ends.
+    # The water line: level from the station before the jump to the jump,
+    # a vertical step there, level on to the station after it; the step's
+    # ends close to the jump's ends.
     water = points_of(lines['water'])
-    beside = [i for i in range(len(water) - 1) if water[i][0] < x1 < water[i + 1][0]]
-    checks.expect(name + ' water line steps at the jump', len(beside), 1)
-    if len(beside) == 1:
-        a, b = water[beside[0]], water[beside[0] + 1]
+    at_jump = [i for i in range(len(water)) if abs(water[i][0] - x1) <= 0.005]
+    checks.expect(name + ' water line steps at the jump', len(at_jump), 2)
+    if len(at_jump) == 2 and at_jump[0] >= 1 and at_jump[1] + 1 < len(water):
+        a, b = water[at_jump[0] - 1], water[at_jump[1] + 1]
         checks.expect(name + ' water line beside the jump, stations',
                       [round(xv0 + (p[0] - xp0) / x_per_m, 6) for p in (a, b)], [station, station + 1])
-        ends = sorted([y1, y2], key=lambda y: abs(y - a[1]))
-        checks.expect(name + ' water line meets the jump on both sides',
-                      abs(a[1] - ends[0]) <= 0.2 * abs(y2 - y1) and abs(b[1] - ends[1]) <= 0.2 * abs(y2 - y1), True)
+        ends = sorted([y1, y2], key=lambda y: abs(y - water[at_jump[0]][1]))
+        checks.expect(name + ' water line steps from one end of the jump to the other',
+                      abs(water[at_jump[0]][1] - ends[0]) <= 0.2 * abs(y2 - y1) and
+                      abs(water[at_jump[1]][1] - ends[1]) <= 0.2 * abs(y2 - y1), True)
 
 
 def check_picture(path, title, checks, name, extreme=False, jump=False, downstream=False, summary=None):
