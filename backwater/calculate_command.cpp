@@ -55,14 +55,31 @@ bool resultsFinite(const BackwaterRun& run) {
             return false;
         }
     }
-    // A sum is finite only where each term is; a sum beyond the range of a
-    // double from finite terms alone sends the station to the test of each.
+    // The stations of the 1 m march, by the same argument: their depths are
+    // the march's (hn past a jump), the bed is a straight line between its
+    // levels at the first and the last station, and every level and energy
+    // level is the bed plus at most the deepest depth and the largest
+    // velocity head, that of the shallowest station. So the stations are
+    // finite where their depths are, the stations at both ends, the deepest
+    // and the shallowest are, and that largest sum is.
+    const double* depth = marchedDownstream(r) ? run.marches.downstream.depth : run.marches.upstream.depth;
+    int low = 0, high = 0;
     for (int j = 0; j < FINE_STEP_COUNT; ++j) {
-        const MarchStation s = marchStation(run, j);
-        if (std::isfinite(s.h + s.wsp + s.zs + s.A + s.v + s.hE)) continue;
+        const double h = r.jump.located && j > r.jump.station ? r.hn : depth[j];
+        if (!(h > 0.0 && std::isfinite(h))) return false;
+        const double hLow = r.jump.located && low > r.jump.station ? r.hn : depth[low];
+        const double hHigh = r.jump.located && high > r.jump.station ? r.hn : depth[high];
+        low = h < hLow ? j : low;
+        high = h > hHigh ? j : high;
+    }
+    const MarchStation first = marchStation(run, 0), last = marchStation(run, FINE_STEP_COUNT - 1);
+    const MarchStation deepest = marchStation(run, high), shallowest = marchStation(run, low);
+    for (const MarchStation& s : {first, last, deepest, shallowest}) {
         if (!allFinite({s.h, s.wsp, s.zs, s.A, s.v, s.hE})) return false;
     }
-    return true;
+    const double head = shallowest.hE - shallowest.wsp;
+    const double bed = std::fabs(first.zs) > std::fabs(last.zs) ? std::fabs(first.zs) : std::fabs(last.zs);
+    return std::isfinite(bed + deepest.h + std::fabs(head));
 }
 
 // Beyond the values of any channel, the fields that can carry the results
