@@ -290,7 +290,7 @@ def check_picture(name, path, summary, warnings, rows, checks):
         checks.expect('%s jump %d vertical at its station' % (name, i),
                       x1 == x2 and abs(x1 - X(x)) <= tol, True)
         before, after = jump_rows[2 * i - 2], jump_rows[2 * i - 1]
-        checks.expect('%s jump %d rows' % (name, i), (float(before['x']) if 'x' in before else float(before['x[m]']),
+        checks.expect('%s jump %d rows' % (name, i), (float(before['x[m]']),
                                                       before['regime'], after['regime']), (x, 'super', 'sub'))
         levels = [clamp_y(Y(float(r['wsp[m]']))) for r in (before, after)]
         checks.expect('%s jump %d from h1 to h2' % (name, i),
@@ -357,7 +357,12 @@ def main():
         os.makedirs(folder, exist_ok=True)
         for name, text in CASES.items():
             result, summary, warnings, rows, path = run(pelvarin, folder, name, text)
-            checks.expect(name + ' exit status', (result.returncode, result.stderr.decode()[:0]), (0, ''))
+            checks.expect(name + ' exit status', result.returncode, 0)
+            # Standard error holds the warnings and nothing else (no
+            # sanitizer's report, no stray output).
+            told = result.stderr.decode().splitlines()
+            checks.expect(name + ' standard error: one line per warning',
+                          (len(told), all(line.startswith('Achtung!: ') for line in told)), (len(warnings), True))
             checks.expect(name + ' picture written', os.path.exists(path), True)
             if result.returncode != 0 or not os.path.exists(path):
                 continue
