@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "text/decimal_text.h"
 #include "text/fixed_format.h"
 
 namespace svg_picture {
@@ -55,10 +56,11 @@ inline double tickStep(double span, int count) {
 
 // The shortest decimal text of a tick value, without noise from the step
 // arithmetic: as many decimals as the step has.
-inline void tickLabel(double value, double step, char (&text)[48]) {
+inline void tickLabel(double value, double step, char (&text)[DECIMAL_TEXT_SIZE]) {
     if (std::fabs(value) < 0.5 * step * 1e-6) value = 0.0;
     if (std::fabs(value) >= 1e7 || step < 1e-6) {
-        std::snprintf(text, sizeof text, "%.6g", value);  // far beyond what a channel has: short, if not round
+        // Far beyond what a channel has: short, if not round.
+        text[writeGeneral(value, 6, text)] = '\0';
         return;
     }
     // A step of 1, 2 or 5 times 10^-d has d decimals; the margin keeps
