@@ -156,6 +156,180 @@ def gvf_distance(c, end):
     return math.fsum(terms) * step / 3
 
 
+def pelvarin_chain(bin_dir, text):
+    """The --summary of `pelvarin --chain` on the chain `text`, as a dict, and
+    its CSV rows as dicts of the header's names."""
+    with tempfile.TemporaryDirectory() as work:
+        with open(os.path.join(work, 'chain.txt'), 'w') as f:
+            f.write(text)
+        args = [os.path.join(bin_dir, 'pelvarin'), '--chain', 'chain.txt', '--summary', '--csv', 'chain.csv']
+        run = subprocess.run(args, cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
+        with open(os.path.join(work, 'chain.csv')) as f:
+            lines = f.read().splitlines()
+    names = lines[0].split(',')
+    summary = dict(line.split('=', 1) for line in run.stdout.decode().splitlines())
+    return summary, [dict(zip(names, line.split(','))) for line in lines[1:]]
+
+
+def chezy_normal_depth(q, C, S):
+    """yn of a wide channel by Chezy: q = C yn^(3/2) S^(1/2)."""
+    return (q * q / (C * C * S)) ** (1 / 3)
+
+
+def strickler_for_depth(bso, Q, S, yn):
+    """The kst that gives the rectangle bso its normal depth yn for Q:
+    kst = Q / (A R^(2/3) S^(1/2)), A = bso yn, R = A / (bso + 2 yn). In a wide
+    channel R = yn, and Chezy's C = kst R^(1/6)."""
+    A = bso * yn
+    R = A / (bso + 2 * yn)
+    return Q / (A * R ** (2 / 3) * math.sqrt(S))
+
+
+def super_rows_depth(rows, x):
+    """Depth of the supercritical rows at x, linearly between stations."""
+    pts = [(float(r['x[m]']), float(r['h[m]'])) for r in rows if r['regime'] == 'super' and r['event'] != 'jump']
+    for (x0, h0), (x1, h1) in zip(pts, pts[1:]):
+        if x0 <= x <= x1 and x1 > x0:
+            return h0 + (h1 - h0) * (x - x0) / (x1 - x0)
+    raise ValueError('no supercritical row around %g' % x)
+
+
+def gvf_depth_h3(q, b, kst, h0, x, g):
+    """Depth of the H3 profile in a rectangle of width b on a level bed, x
+    below h0, by Runge-Kutta in steps of 1 mm (rectangle: R = b h / (b + 2 h))."""
+    c = dict(bso=b, m=0.0, n=0.0, Q=q * b, kst=kst, Iso=0.0, beta=1.0, hu=h0)
+    return gvf_depth(c, x, g)
+
+
+def direct_step_h3(q, b, n_manning, h0, h1, steps, g):
+    """The distance from h0 to h1 on a level bed by the direct step method in
+    `steps` equal depth steps, Manning n, the friction slope at each step's
+    mean depth: the method of the published H3 example (the mean of the two
+    ends' friction slopes gives 92.51 m, of their velocities and radii
+    92.86 m)."""
+    def E(h):
+        return h + q * q / (2 * g * h * h)
+
+    def Sf(h):
+        R = b * h / (b + 2 * h)
+        v = q / h
+        return n_manning ** 2 * v * v / R ** (4 / 3)
+    x = 0.0
+    dh = (h1 - h0) / steps
+    for i in range(steps):
+        a, c = h0 + i * dh, h0 + (i + 1) * dh
+        x += (E(c) - E(a)) / (0.0 - Sf((a + c) / 2))
+    return x
+
+
+def chain_record(bin_dir, row):
+    """The chains of reaches: published composite cases, the dam problems as
+    chains of one reach."""
+    wide = 5000.0  # [m] a wide rectangle: R is yn (1 + 2 yn / 5000)^-1
+
+    # Steep to mild, the jump on the steep reach: q 7.5 m^2/s, C 45, slopes
+    # 0.01 and 1/1500; yn1 1.406 m, yn2 3.467 m, yc 1.79 m.
+    q, C = 7.5, 45.0
+    slopes = [0.01, 1 / 1500]
+    yn = [chezy_normal_depth(q, C, S) for S in slopes]
+    kst = [strickler_for_depth(wide, q * wide, S, y) for S, y in zip(slopes, yn)]
+    text = ('flow Q=%r\nupstream normal\nreach L=1000 bso=%r m=0 n=0 kst=%r Iso=%r\n'
+            'reach L=5000 bso=%r m=0 n=0 kst=%r Iso=%r\ndownstream normal\n') % (
+        q * wide, wide, kst[0], slopes[0], wide, kst[1], slopes[1])
+    s, _ = pelvarin_chain(bin_dir, text)
+    name = 'I: wide channel, steep to mild (q 7.5 m²/s, C 45, S 0.01 then 1/1500; b 5000 m, kst %.4f and %.4f)' % (
+        kst[0], kst[1])
+    why_hn = ('published to 0.001 m; kst chosen per reach for the unrounded Chezy depth (%.5f, %.5f m); the program '
+              'stops its bisection up to 1e-7 m below the root' % (yn[0], yn[1]))
+    row(name, 'normal depth, steep reach', 1.406, float(s['reach.1.hn']), 'm', why_hn)
+    row('I', 'normal depth, mild reach', 3.467, float(s['reach.2.hn']), 'm', why_hn)
+    row('I', 'critical depth', 1.79, float(s['reach.1.hc']), 'm',
+        'published to 0.01 m; (q²/g)^(1/3) = %.5f m with g = 9.81' % (q * q / G) ** (1 / 3))
+    c1 = dict(bso=wide, m=0.0, n=0.0, Q=q * wide, kst=kst[0], Iso=slopes[0], beta=1.0, hu=float(s['reach.2.h_start']))
+    # Belanger's relation, exact for a rectangle of any width.
+    y1 = float(s['reach.1.hn'])
+    y2 = y1 / 2 * (math.sqrt(1 + 8 * q * q / (G * y1 ** 3)) - 1)
+    row('I', 'reach of the jump', 1, int(s['jump.1.reach']), '', 'published: on the upper (steep) reach, as the '
+        'sequent depth of yn1, %.3f m, lies below yn2' % y2)
+    row('I', 'jump above the break (source: our integration)', abs(gvf_distance(c1, y2)),
+        float(s['reach.1.x1']) - float(s['jump.1.x']), 'm',
+        'the S1 profile from the depth at the break up to the sequent depth of yn1 by Simpson\'s rule; the program '
+        'interpolates the balance of forces between its 1 m stations')
+    row('I', 'sequent depth of the jump (source: our relation)', y2, float(s['jump.1.h2']), 'm',
+        'the program takes the S1 depth where the forces balance, between two 1 m stations')
+
+    # Three reaches to a free outfall: q 1 m^2/s, C 32, slopes 1/500, 1/50,
+    # 1/2000; yn 0.787, 0.366, 1.250 m, yc 0.467 m, conjugates 0.586 m (of
+    # 0.366) and 0.119 m (of 1.250).
+    q, C = 1.0, 32.0
+    slopes = [1 / 500, 1 / 50, 1 / 2000]
+    yn = [chezy_normal_depth(q, C, S) for S in slopes]
+    kst = [strickler_for_depth(wide, q * wide, S, y) for S, y in zip(slopes, yn)]
+    text = 'flow Q=%r\nupstream critical\n' % (q * wide)
+    for L, k, S in zip([3000, 500, 5000], kst, slopes):
+        text += 'reach L=%d bso=%r m=0 n=0 kst=%r Iso=%r\n' % (L, wide, k, S)
+    text += 'downstream critical\n'
+    s, _ = pelvarin_chain(bin_dir, text)
+    name = ('J: three reaches to a free outfall (q 1 m²/s, C 32, S 1/500, 1/50, 1/2000; b 5000 m, L 3000, 500, '
+            '5000 m)')
+    why_hn = ('published to 0.001 m; kst chosen per reach for the unrounded Chezy depth; the program stops its '
+              'bisection up to 1e-7 m below the root')
+    for k, published in enumerate([0.787, 0.366, 1.250]):
+        row(name if k == 0 else 'J', 'normal depth, reach %d (%s)' % (k + 1, s['reach.%d.slope' % (k + 1)]),
+            published, float(s['reach.%d.hn' % (k + 1)]), 'm', why_hn)
+    row('J', 'critical depth', 0.467, float(s['reach.1.hc']), 'm',
+        'published to 0.001 m; (q²/g)^(1/3) = %.5f m with g = 9.81' % (q * q / G) ** (1 / 3))
+    row('J', 'controls: critical depth at the break and at the outfall', 2,
+        sum(1 for j in (1, 2) if s['junction.%d.flow' % j] == 'control') + (
+            1 if float(s['reach.3.h_end']) == float(s['reach.3.hc']) else 0), '',
+        'junction 1 controls; the outfall ends reach 3 at hc')
+    row('J', 'supercritical depth before the jump (reach %s)' % s['jump.1.reach'], 0.366, float(s['jump.1.h1']), 'm',
+        'the S2 profile below the break reaches yn2 within its 500 m; published to 0.001 m')
+    row('J', 'conjugate of 0.366 m: depth after the jump', 0.586, float(s['jump.1.h2']), 'm',
+        'published to 0.001 m; the program takes the S1 depth where the forces balance, between two 1 m stations')
+    q3 = quostel(bin_dir, ['--extra'], bso=repr(wide), m='0', n='0', Iso=repr(slopes[2]), kst=repr(kst[2]),
+                 h=s['reach.3.hn'])
+    row('J', 'conjugate of yn3 (Quostel hs): no M3 on reach 3', 0.119, q3['hs'], 'm',
+        'published to 0.001 m; the supercritical flow (0.366 m) is deeper than it, so the jump stands on the '
+        'steep reach; Quostel shows five significant digits')
+
+    # The H3 profile below a sluice gate: q 1 m^2/s, b 1 m, Manning n 0.010,
+    # from 0.10 m, g 9.8: 93.07 m to 0.4700 m by 31 depth steps.
+    text = ('flow Q=1\nupstream depth h=0.1\nreach L=100 bso=1 m=0 n=0 kst=100 Iso=0\n'
+            'downstream critical\n')
+    s, rows = pelvarin_chain(bin_dir, text)
+    ours = direct_step_h3(1.0, 1.0, 0.010, 0.10, 0.47, 31, 9.8)
+    row('K: H3 below a sluice gate (q 1 m²/s, b 1 m, n 0.010, from 0.10 m, level bed, free overfall 100 m below)',
+        'distance to 0.4700 m by 31 depth steps (program: our direct step, not the program)', 93.07, ours, 'm',
+        'published for g = 9.8; our direct step with the same steps, g, section and friction slope at the mean '
+        'depth reproduces it; its last step passes yc = 0.4673 m, where the H3 ends. The program\'s chain shows '
+        'the H3 only up to its jump (%.1f m below the gate, to the H2 from the free overfall), so it is compared '
+        'with our integration below' % float(s['jump.1.x']))
+    for x in (30.0, 60.0, 80.0):
+        row('K', 'H3 depth %g m below the gate (source: our integration)' % x,
+            gvf_depth_h3(1.0, 1.0, 100.0, 0.10, x, G), super_rows_depth(rows, x), 'm',
+            'Runge-Kutta in 1 mm steps with g = 9.81; the program\'s standard step in 1 m steps')
+
+    # The dam problems of F and C as chains of one reach: the supercritical
+    # normal flow from upstream, the pool depth at the downstream end.
+    text = ('flow Q=15000\nupstream normal\nreach L=2000 bso=5000 m=0 n=0 kst=%r Iso=0.01\n'
+            'downstream depth h=5\n') % (1 / 0.013)
+    s, _ = pelvarin_chain(bin_dir, text)
+    single = pelvarin_summary(bin_dir, **channel(5000.0, 0.0, 15000.0, 1 / 0.013, 0.01, 1.0, 5.0))
+    row('L: F as a chain of one reach (L 2000 m, upstream normal, downstream depth 5 m)', 'normal depth y1', 0.568,
+        float(s['reach.1.hn']), 'm', 'as F')
+    row('L', 'sequent depth y2', 1.53, float(s['jump.1.h2']), 'm', 'as F; the chain interpolates its S1 depth')
+    row('L', 'jump upstream of the weir', 347.0, 2000 - float(s['jump.1.x']), 'm',
+        'as F; the single-reach program gives %s m, the last whole station before the jump' % single['jump'])
+    c = dict(bso=5.0, m=0.0, n=0.0, Q=20.0, kst=60.0, Iso=0.02, beta=1.0, hu=4.0)
+    text = 'flow Q=20\nupstream normal\nreach L=1000 bso=5 m=0 n=0 kst=60 Iso=0.02\ndownstream depth h=4\n'
+    s, _ = pelvarin_chain(bin_dir, text)
+    row('L: C, steep rectangle, deep pool, as a chain of one reach (L 1000 m)',
+        'S1 to the jump (source: our integration)', gvf_length(c), 1000 - float(s['jump.1.x']), 'm',
+        'the chain interpolates the balance of forces between its 1 m stations; the single-reach program '
+        'gives the last whole station before it')
+
+
 def record(bin_dir):
     rows = []
 
@@ -301,7 +475,27 @@ def record(bin_dir):
               'specific forces balance), downstream for M3 (to the jump), S2 and S3.', '',
               '| Case | Quantity | Source | Program | Difference | Why they may differ |',
               '|---|---|---|---|---|---|']
-    return '\n'.join(header + rows) + '\n'
+    chain_rows = []
+
+    def chain_row(case, quantity, source, program, unit, why):
+        if unit == '':
+            chain_rows.append('| %s | %s | %s | %s | %+d | %s |' % (case, quantity, source, program, program - source,
+                                                                 why))
+            return
+        difference = program - source
+        chain_rows.append('| %s | %s | %s %s | %s %s | %+.4g %s | %s |' % (
+            case, quantity, fmt(source), unit, fmt(program), unit, difference, unit, why))
+
+    chain_record(bin_dir, chain_row)
+    chain_header = ['', '## Chains of reaches', '',
+                    'From `pelvarin --chain FILE --summary --csv` (and Quostel where said). A Chezy channel is the',
+                    'program\'s rectangle 5000 m wide with kst chosen per reach so that its normal depth is the',
+                    'published one: kst = Q / (A R^(2/3) S^(1/2)) at yn = (q² / (C² S))^(1/3); in a wide channel',
+                    'R = yn and C = kst R^(1/6). Jump stations are interpolated between the 1 m stations where the',
+                    'specific forces of the two regimes balance; depths at jumps are the interpolated ones.', '',
+                    '| Case | Quantity | Source | Program | Difference | Why they may differ |',
+                    '|---|---|---|---|---|---|']
+    return '\n'.join(header + rows + chain_header + chain_rows) + '\n'
 
 
 def fmt(value):
