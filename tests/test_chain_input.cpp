@@ -347,6 +347,32 @@ TEST_F(ChainConsole, ComputedChainsPrintNoNaN) {
     EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"chain.txt", "o.csv", "o.svg"}));
 }
 
+// Values the reader accepts at the edges of their ranges: a Poleni
+// coefficient, a gate opening and a roughness next to zero. The program may
+// refuse them (exit 1 or 2) or compute them, but never print a NaN or an
+// infinity.
+TEST_F(ChainConsole, ExtremeValuesPrintNoInfinity) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"weir mu 1e-308", HEAD + STEEP + "weir p=2 b=5 mu=1e-308\n" + REACH + TAIL},
+        {"gate a 1e-308", "flow Q=20\nupstream gate a=1e-308\nreach L=80 bso=4 m=2 n=2 kst=60 Iso=0\n" + TAIL},
+        {"kst 1e-308", HEAD + "reach L=400 bso=4 m=2 n=2 kst=1e-308 Iso=0.0006\n" + TAIL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(folder + "/chain.txt", c.text);
+        const ProgramRun run = runProgram(PELVARIN, {"--chain", "chain.txt", "--summary", "--csv", "o.csv"}, folder);
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1 || run.exitCode == 2) << run.exitCode;
+        EXPECT_FALSE(holdsNanOrInf(run.out)) << run.out;
+        if (run.exitCode == 0) {
+            EXPECT_FALSE(holdsNanOrInf(readFile(folder + "/o.csv")));
+        }
+        std::filesystem::remove(folder + "/o.csv");
+    }
+}
+
 // Random mutations of valid chains, a few thousand: characters replaced,
 // inserted and deleted, lines doubled, dropped and swapped, numbers
 // replaced by extreme ones. The reader answers each, a chain it reads is
@@ -372,7 +398,8 @@ TEST(ChainFuzz, MutatedChainsNeverCrashOrPrintNaN) {
     auto in = std::make_unique<ChainInput>();
     auto work = std::make_unique<ChainWork>();
     auto result = std::make_unique<ChainResult>();
-    int read = 0, solved = 0, faults = 0;
+    int read = 0, solved = 0, faultCount = 0;
+    std::vector<std::string> faults;
     constexpr int MUTATIONS = 3000;
     for (int t = 0; t < MUTATIONS; ++t) {
         std::string text = seeds[pick(seeds.size())];
@@ -438,11 +465,14 @@ TEST(ChainFuzz, MutatedChainsNeverCrashOrPrintNaN) {
         std::rewind(out);
         ASSERT_EQ(std::fread(written.data(), 1, written.size(), out), written.size());
         std::fclose(out);
-        if (holdsNanOrInf(written)) {
-            ADD_FAILURE() << "a NaN or an infinity in the outputs";
-            if (++faults == 5) return;  // enough to see the kinds
-        }
+        // Every mutation runs, also after a fault, so that the sanitizers see
+        // them all; the first few faulty chains are told at the end.
+        if (holdsNanOrInf(written) && faults.size() < 3) faults.push_back(text);
+        if (holdsNanOrInf(written)) ++faultCount;
     }
+    EXPECT_EQ(faultCount, 0) << "chains whose outputs hold a NaN or an infinity, the first:\n"
+                             << (faults.empty() ? "" : faults[0]) << (faults.size() > 1 ? "---\n" + faults[1] : "")
+                             << (faults.size() > 2 ? "---\n" + faults[2] : "");
     // The mutations reach the computation too, not the reader alone.
     EXPECT_GT(read, MUTATIONS / 10);
     EXPECT_GT(solved, MUTATIONS / 20);
