@@ -18,6 +18,7 @@ BINDINGS = [
     "python/private_folder.cpp",
     "python/uniform_flow_calls.cpp",
     "python/backwater_calls.cpp",
+    "python/chain_calls.cpp",
     "python/pelvarin_module.cpp",
 ]
 
@@ -47,7 +48,9 @@ flags = ["-ffp-contract=off", "-Wall", "-Wextra"]
 if "clang" in os.environ.get("CXX", ""):
     flags.append("-fconstexpr-steps=100000000")
 link = []
-build_base = "build/py-setup"
+# setuptools' own build folder: PELVARIN_BUILD_BASE, else build/py-setup
+# (one folder per sanitizer setting; a build of one's own beside others').
+build_base = os.environ.get("PELVARIN_BUILD_BASE", "build/py-setup")
 # PELVARIN_SANITIZE=1 builds the module with AddressSanitizer and
 # UndefinedBehaviorSanitizer, for the fuzz test (run with the sanitizer
 # runtimes preloaded).
@@ -55,7 +58,7 @@ if os.environ.get("PELVARIN_SANITIZE") == "1":
     sanitize = ["-fsanitize=address,undefined", "-fno-sanitize-recover=all", "-fno-omit-frame-pointer"]
     flags += sanitize + ["-O1", "-g"]
     link += sanitize
-    build_base = "build/py-setup-sanitize"
+    build_base += "-sanitize"
 
 # The sources compile side by side (PELVARIN_BUILD_JOBS, else one per core).
 ParallelCompile("PELVARIN_BUILD_JOBS").install()

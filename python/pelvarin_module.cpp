@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "backwater/chain_messages.h"
+#include "backwater/chain_outputs.h"
 #include "python/backwater_calls.h"
+#include "python/chain_calls.h"
 #include "python/field_port.h"
 #include "python/uniform_flow_calls.h"
 #include "text/decimal_text.h"
@@ -415,6 +418,118 @@ py::tuple report(const py::list& fields) {
     return py::make_tuple(py::bytes(bytes), inputWarnings(o), resultWarnings(o));
 }
 
+// ---- Pelvarin's chain of reaches ----
+
+// Raises InputError(reason, "text", None, line) for a chain the program
+// refuses: a malformed text with the line at fault, a chain without a
+// solution with no line (None).
+[[noreturn]] void raiseChainRefusal(const ChainCallOutcome& o) {
+    const py::object inputError = py::module_::import("pelvarin._errors").attr("InputError");
+    const py::object line = o.end == ChainCallEnd::Malformed ? py::object(py::int_(o.line)) : py::none();
+    const py::object error = inputError(germanText(o.reason), py::str("text"), py::none(), line);
+    PyErr_SetObject(inputError.ptr(), error.ptr());
+    throw py::error_already_set();
+}
+
+py::dict reachDict(const ReachState& s) {
+    py::dict d;
+    d["x0"] = s.x0;
+    d["x1"] = s.x1;
+    d["slope"] = py::str(slopeClassName(s.slope));
+    d["hn"] = s.hnFound ? py::object(py::float_(s.hn)) : py::none();
+    d["hc"] = s.hb;
+    char text[CHAIN_PROFILE_TEXT_SIZE];
+    reachProfileText(s, text);
+    d["profile"] = py::str(text);
+    d["h_start"] = s.hStart;
+    d["h_end"] = s.hEnd;
+    return d;
+}
+
+// The summary of a computed chain as --summary gives it, line for line:
+// {chain_length, reaches: [...], junctions: [...], jumps: [...], warnings:
+// (codes)}.
+py::dict chainSummary(const ChainRun& run) {
+    const ChainInput& in = run.input;
+    const ChainResult& r = run.result;
+    py::dict d;
+    d["chain_length"] = r.length;
+    py::list reaches;
+    for (int k = 0; k < in.reachCount; ++k) reaches.append(reachDict(r.reach[k]));
+    d["reaches"] = reaches;
+    py::list junctions;
+    for (int j = 0; j + 1 < in.reachCount; ++j) {
+        const JunctionState& js = r.junction[j];
+        py::dict junction;
+        junction["x"] = js.x;
+        junction["element"] = py::str(junctionElementName(in.junction[j].element));
+        junction["h_up"] = js.hUp;
+        junction["h_down"] = js.hDown;
+        junction["flow"] = py::str(junctionFlowName(js.flow));
+        junctions.append(junction);
+    }
+    d["junctions"] = junctions;
+    py::list jumps;
+    for (int i = 0; i < r.jumpCount; ++i) {
+        const ChainJump& jump = r.jump[i];
+        py::dict one;
+        one["reach"] = jump.reach + 1;
+        one["x"] = jump.x;
+        one["h1"] = jump.h1;
+        one["h2"] = jump.h2;
+        jumps.append(one);
+    }
+    d["jumps"] = jumps;
+    py::list warnings;
+    for (int w = 0; w < CHAIN_WARNING_COUNT; ++w) {
+        if (r.warned[w]) warnings.append(py::str(chain_text::WARNINGS[w].code));
+    }
+    d["warnings"] = py::tuple(warnings);
+    return d;
+}
+
+// The chain of the text's bytes: (summary, the seven number columns x, zs,
+// h, wsp, v, hE, F, the reaches, and the codes of regime, profile and
+// event). The reading and the computation run without the interpreter, in
+// storage of the call's own.
+py::tuple chain(const py::bytes& text) {
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    if (PyBytes_AsStringAndSize(text.ptr(), &data, &size) != 0) throw py::error_already_set();
+    std::unique_ptr<ChainRun> run = std::make_unique<ChainRun>();
+    ChainCallOutcome o{};
+    {
+        py::gil_scoped_release released;
+        o = callChain(data, static_cast<long>(size), *run);
+    }
+    if (o.end != ChainCallEnd::Computed) raiseChainRefusal(o);
+
+    const py::ssize_t count = run->result.stationCount;
+    std::vector<Column> numbers;
+    for (int c = 0; c < CHAIN_NUMBER_COLUMNS; ++c) numbers.emplace_back(count);
+    py::array_t<std::int32_t> reach(count);
+    py::array_t<std::uint8_t> regime(count), profile(count), event(count);
+    ChainColumns out{};
+    for (int c = 0; c < CHAIN_NUMBER_COLUMNS; ++c) out.number[c] = numbers[static_cast<std::size_t>(c)].mutable_data();
+    out.reach = reach.mutable_data();
+    out.regime = regime.mutable_data();
+    out.profile = profile.mutable_data();
+    out.event = event.mutable_data();
+    {
+        py::gil_scoped_release released;
+        chainColumns(*run, out);
+    }
+    py::tuple columns(CHAIN_NUMBER_COLUMNS);
+    for (std::size_t c = 0; c < CHAIN_NUMBER_COLUMNS; ++c) columns[c] = numbers[c];
+    return py::make_tuple(chainSummary(*run), columns, reach, regime, profile, event);
+}
+
+py::tuple names(const char* const* list, int count) {
+    py::list out;
+    for (int i = 0; i < count; ++i) out.append(py::str(list[i]));
+    return py::tuple(out);
+}
+
 // The text a number is given to a field as.
 py::bytes fieldText(double value) {
     FieldPort port(FieldTable{nullptr, 0});
@@ -446,4 +561,17 @@ PYBIND11_MODULE(_core, module) {
         return py::tuple(names);
     }();
     module.attr("MARCH_STATIONS") = MARCH_STATION_COUNT;
+    module.def("chain", &chain);
+    module.attr("CHAIN_REGIMES") = names(CHAIN_REGIME_NAMES, CHAIN_REGIME_COUNT);
+    module.attr("CHAIN_EVENTS") = names(CHAIN_EVENT_NAMES, CHAIN_EVENT_COUNT);
+    module.attr("CHAIN_PROFILES") = [] {
+        py::list out;
+        for (int p = 0; p < CHAIN_PROFILE_COUNT; ++p) out.append(py::str(chainProfileName(static_cast<ChainProfile>(p))));
+        return py::tuple(out);
+    }();
+    module.attr("CHAIN_WARNINGS") = [] {
+        py::dict out;
+        for (const chain_text::WarningText& w : chain_text::WARNINGS) out[py::str(w.code)] = germanText(w.text);
+        return out;
+    }();
 }

@@ -23,7 +23,8 @@ Quostel's calls (uniform flow at a depth and what is solved from a given
 discharge) check the channel as Quostel does (bso above 0); Pelvarin's
 (critical depth of the energy balance, specific force, sequent depth, the
 profile and the report) as Pelvarin does (bso 0 allowed where a bank
-slopes). The two programs also find the normal depth each its own way:
+slopes). :func:`chain` computes a chain of reaches from its text, as
+``pelvarin --chain FILE`` does. The two programs also find the normal depth each its own way:
 :meth:`Channel.normal_depth` is Quostel's (the depth whose uniform flow by
 Quostel's velocity formula carries Q), ``Channel.profile(...).hn``
 Pelvarin's.
@@ -40,6 +41,11 @@ from . import _core
 from ._errors import ChannelWarning, InputError
 
 __all__ = [
+    "CHAIN_WARNINGS",
+    "Chain",
+    "ChainJump",
+    "ChainJunction",
+    "ChainReach",
     "Channel",
     "ChannelWarning",
     "InputError",
@@ -47,6 +53,7 @@ __all__ = [
     "ProfileLengths",
     "Solution",
     "UniformFlow",
+    "chain",
     "report",
 ]
 
@@ -427,3 +434,162 @@ def report(fields=None, **more):
     data, inputs, results = _core.report(texts)
     _warn(inputs + results)
     return data
+
+
+# The chain's warnings: the summary's code of each (warning=CODE) and the
+# German text the console tells on standard error.
+CHAIN_WARNINGS = dict(_core.CHAIN_WARNINGS)
+
+
+@dataclass(frozen=True, eq=False)
+class ChainReach:
+    """One reach of a computed chain, as the summary's reach.N lines give
+    it.
+
+    x0, x1     its stations at the upper and the lower end [m]
+    slope      "mild", "steep", "horizontal" or "adverse"
+    hn         normal depth [m]; None where there is none (a horizontal or
+               adverse reach, or hn outside the solver's bracket)
+    hc         critical depth of the energy balance [m]
+    profile    its profile types from upstream, joined by "+" ("S2+S1"; N
+               for a stretch within 1 % of hn)
+    profiles   the same as a tuple of names
+    h_start, h_end   the flow's depths at both ends [m]; at a jump there,
+               the depth after it
+    """
+
+    x0: float
+    x1: float
+    slope: str
+    hn: object
+    hc: float
+    profile: str
+    profiles: tuple
+    h_start: float
+    h_end: float
+
+
+@dataclass(frozen=True, eq=False)
+class ChainJunction:
+    """What stands between two reaches, as the summary's junction.N lines
+    give it: its station ``x`` [m], its ``element`` ("plain", "drop",
+    "weir"), the flow's depths ``h_up`` above and ``h_down`` below it [m]
+    (below it before a jump at its foot) and the ``flow`` through it
+    ("subcritical", "supercritical", or "control" where it controls)."""
+
+    x: float
+    element: str
+    h_up: float
+    h_down: float
+    flow: str
+
+
+@dataclass(frozen=True, eq=False)
+class ChainJump:
+    """A hydraulic jump of a chain, as the summary's jump.N lines give it:
+    the ``reach`` it stands in (1-based), its station ``x`` [m], the
+    supercritical depth ``h1`` before it and the subcritical depth ``h2``
+    after it [m]."""
+
+    reach: int
+    x: float
+    h1: float
+    h2: float
+
+
+@dataclass(frozen=True, eq=False)
+class Chain:
+    """A computed chain of reaches: the summary of ``pelvarin --chain FILE
+    --summary`` as records and its stations, the rows of ``--csv``, as
+    NumPy arrays.
+
+    chain_length  the length of the chain [m]
+    reaches       a tuple of :class:`ChainReach`, from upstream
+    junctions     a tuple of :class:`ChainJunction`, one between each two
+                  reaches
+    jumps         a tuple of :class:`ChainJump`, from upstream
+    warnings      the warnings' codes, a tuple (their German texts in
+                  :data:`CHAIN_WARNINGS`)
+
+    The stations (arrays of one length: every whole metre, both ends of
+    each reach, two rows at each jump):
+
+    x       station from the upstream end, increasing downstream [m]
+    reach   the reach of the station, 1-based (integers)
+    zs      bed level, 0 at x = 0 [m]
+    h       depth [m]
+    wsp     water level zs + h [m]
+    v       mean velocity Q / A [m/s]
+    hE      energy level wsp + beta v^2 / 2g [m]
+    F       specific force beta Q^2 / (g A) + A ybar [m^3]
+    regime  "sub", "super" or "crit" (texts)
+    profile the profile type of the station ("N", "M1" ... "A3")
+    event   "", "junction", "jump" or "control"
+    """
+
+    chain_length: float
+    reaches: tuple
+    junctions: tuple
+    jumps: tuple
+    warnings: tuple
+    x: np.ndarray
+    reach: np.ndarray
+    zs: np.ndarray
+    h: np.ndarray
+    wsp: np.ndarray
+    v: np.ndarray
+    hE: np.ndarray
+    F: np.ndarray
+    regime: np.ndarray
+    profile: np.ndarray
+    event: np.ndarray
+
+
+_CHAIN_REGIMES = np.array(_core.CHAIN_REGIMES)
+_CHAIN_PROFILES = np.array(_core.CHAIN_PROFILES)
+_CHAIN_EVENTS = np.array(_core.CHAIN_EVENTS)
+
+
+def chain(text):
+    """A chain of reaches computed from its text, as ``pelvarin --chain
+    FILE`` computes the file: a :class:`Chain`. ``text`` is the file's
+    content (str, or bytes as read from a file), one item a line, SI
+    units::
+
+        flow Q=20 beta=1                      discharge [m^3/s], beta [-]
+        upstream critical | normal | none | depth h= | gate a= [cc=0.61] | level H=
+        reach L=1500 bso=4 m=2 n=2 kst=35 Iso=0.0006
+        drop dz=0.5                           the next bed dz lower [m]
+        weir p= b= mu= [dz=0]                 crest height and width [m], Poleni's mu
+        reach L=2500 bso=5 m=2 n=2 kst=32 Iso=0.0004
+        downstream normal | critical | depth h= | weir p= b= mu=
+
+    A text the program refuses raises :class:`InputError` with its German
+    reason, ``field`` "text" and the ``line`` at fault; a chain without a
+    solution raises InputError with the program's reason (``line`` None)."""
+    if isinstance(text, str):
+        # Characters beyond ASCII are refused by the reader, with their line.
+        data = text.encode("utf-8", errors="surrogatepass")
+    elif isinstance(text, (bytes, bytearray, memoryview)):
+        data = bytes(text)
+    else:
+        raise TypeError(f"text must be str or bytes, not {type(text).__name__}")
+    summary, numbers, reach, regime, profile, event = _core.chain(data)
+    reaches = tuple(
+        ChainReach(profiles=tuple(r["profile"].split("+")) if r["profile"] else (), **r) for r in summary["reaches"]
+    )
+    junctions = tuple(ChainJunction(**j) for j in summary["junctions"])
+    jumps = tuple(ChainJump(**j) for j in summary["jumps"])
+    stations = dict(zip(("x", "zs", "h", "wsp", "v", "hE", "F"), numbers))
+    return Chain(
+        chain_length=summary["chain_length"],
+        reaches=reaches,
+        junctions=junctions,
+        jumps=jumps,
+        warnings=summary["warnings"],
+        reach=reach,
+        regime=_CHAIN_REGIMES[regime],
+        profile=_CHAIN_PROFILES[profile],
+        event=_CHAIN_EVENTS[event],
+        **stations,
+    )
