@@ -80,8 +80,8 @@ void reportText(const PrivateFolder& folder, char (&text)[FIELD_BUFFER_SIZE]) {
 }
 
 // Runs the command with the report's name in a new private folder; the
-// report is removed again, after `keep` has had its bytes where given.
-CallOutcome runInPrivateFolder(FieldPort& port, BackwaterRun& run, std::string* keep) {
+// report is removed again, after `bytes` has had its bytes.
+CallOutcome runInPrivateFolder(FieldPort& port, BackwaterRun& run, std::string& bytes) {
     PrivateFolder folder;
     if (!makePrivateFolder(folder)) return refusedCall(FILE_NOT_CREATED, "file");
     char text[FIELD_BUFFER_SIZE];
@@ -95,14 +95,14 @@ CallOutcome runInPrivateFolder(FieldPort& port, BackwaterRun& run, std::string* 
         const std::lock_guard<std::mutex> one(commandLock);
         outcome = outcomeOf(port, runCalculateCommand(port, run));
     }
-    if (!outcome.refused && keep != nullptr) {
+    if (!outcome.refused) {
         std::FILE* file = std::fopen(name, "rb");
         if (file == nullptr) {
             outcome = refusedCall(FILE_NOT_CREATED, "file");
         } else {
             char block[1 << 16];
             std::size_t n = 0;
-            while ((n = std::fread(block, 1, sizeof block, file)) > 0) keep->append(block, n);
+            while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, n);
             if (std::ferror(file)) outcome = refusedCall(FILE_NOT_CREATED, "file");
             std::fclose(file);
         }
@@ -155,7 +155,12 @@ CallOutcome callSequentDepth(const ChannelValues& channel, double Q, double h, d
 CallOutcome callProfile(const BackwaterValues& values, BackwaterRun& run) {
     FieldPort port(PELVARIN_FIELDS);
     serveInputs(port, values);
-    return runInPrivateFolder(port, run, nullptr);
+    // The command's reading and checks of the eleven inputs and its checked
+    // computation, without the report: nothing shared, no file.
+    FieldReader reader(port, CHECK_CAPTIONS);
+    run.input = BackwaterInput{};
+    const bool computed = readBackwaterInput(reader, run.input) && computeCheckedBackwater(reader, run);
+    return outcomeOf(port, computed ? CommandEnd::Completed : CommandEnd::Stopped);
 }
 
 CallOutcome callReport(const NamedText* texts, int count, std::string& bytes, const char*& unknownName,
@@ -171,7 +176,7 @@ CallOutcome callReport(const NamedText* texts, int count, std::string& bytes, co
         }
         port.setText(field->controlId, t.text, t.length);
     }
-    return runInPrivateFolder(port, run, &bytes);
+    return runInPrivateFolder(port, run, bytes);
 }
 
 ProfileSummary profileSummary(const BackwaterRun& run) {

@@ -43,9 +43,10 @@ CallOutcome callSpecificForce(const ChannelValues& channel, double Q, double h, 
 CallOutcome callSequentDepth(const ChannelValues& channel, double Q, double h, double beta, double& h2,
                              bool& exists);
 
-// The whole command into `run` (allocated by the caller: it is large), its
-// report written into a private folder and removed again. Calls are made
-// one at a time: the report is gathered in the command's own block.
+// The command's reading, checks and computation into `run` (allocated by
+// the caller: it is large), refusing what it refuses, results beyond the
+// range of a double among them; no report is written, so no file or folder
+// is needed, and calls in storage of their own may run side by side.
 CallOutcome callProfile(const BackwaterValues& values, BackwaterRun& run);
 
 // What --summary prints of a completed profile, each field as it prints it.
