@@ -179,6 +179,61 @@ def cli_corpus(wine, console_dir, work, checks):
                        os.listdir(folder)), (1, True, []))
 
 
+# Chains of reaches for `pelvarin --chain`: every kind of end and junction,
+# jumps on either side of a slope break, and malformed files.
+CHAIN_CORPUS = [
+    'flow Q=20 beta=1\nupstream critical\nreach L=1500 bso=4 m=2 n=2 kst=35 Iso=0.0006\n'
+    'reach L=400 bso=3 m=1 n=1.5 kst=55 Iso=0.02\ndrop dz=0.5\nreach L=2500 bso=5 m=2 n=2 kst=32 Iso=0.0004\n'
+    'downstream critical\n',
+    'flow Q=20\nupstream critical\nreach L=600 bso=4 m=2 n=2 kst=35 Iso=0.02\n'
+    'reach L=2000 bso=4 m=2 n=2 kst=35 Iso=0.0004\ndownstream normal\n',
+    'flow Q=20\nupstream critical\nreach L=300 bso=4 m=2 n=2 kst=60 Iso=0.08\n'
+    'reach L=2000 bso=4 m=2 n=2 kst=40 Iso=0.0015\ndownstream normal\n',
+    'flow Q=20\nupstream critical\nreach L=500 bso=4 m=2 n=2 kst=35 Iso=0.02\n'
+    'reach L=500 bso=1.5 m=0 n=0 kst=80 Iso=0.05\ndownstream critical\n',
+    'flow Q=20\nupstream critical\nreach L=2500 bso=4 m=2 n=2 kst=35 Iso=0.0006\ndrop dz=1.5\n'
+    'reach L=2000 bso=4 m=2 n=2 kst=40 Iso=0.0015\ndownstream normal\n',
+    'flow Q=20\nupstream critical\nreach L=3000 bso=4 m=2 n=2 kst=35 Iso=0.0006\nweir p=1.5 b=6 mu=0.6 dz=0.5\n'
+    'reach L=2000 bso=4 m=2 n=2 kst=35 Iso=0.0008\ndownstream normal\n',
+    'flow Q=20\nupstream critical\nreach L=3000 bso=4 m=2 n=2 kst=35 Iso=0.0006\nweir p=0.3 b=6 mu=0.6\n'
+    'reach L=1000 bso=4 m=2 n=2 kst=35 Iso=0.0006\ndownstream depth h=3.5\n',
+    'flow Q=20\nupstream gate a=0.3\nreach L=80 bso=4 m=2 n=2 kst=60 Iso=0\n'
+    'reach L=1000 bso=4 m=2 n=2 kst=35 Iso=0.0006\ndownstream depth h=3\n',
+    'flow Q=20\nupstream gate a=0.3\nreach L=150 bso=4 m=2 n=2 kst=35 Iso=-0.002\n'
+    'reach L=2500 bso=4 m=2 n=2 kst=35 Iso=0.0006\ndownstream normal\n',
+    'flow Q=20 beta=1.1\nupstream level H=3\nreach L=400 bso=4 m=2 n=2 kst=35 Iso=0.02\n'
+    'weir p=2 b=5 mu=0.6\nreach L=2000 bso=3 m=0 n=1.5 kst=35 Iso=0.0006\ndownstream weir p=1 b=3 mu=0.6\n',
+    'flow Q=20\nupstream level H=1.75\nreach L=2000 bso=4 m=2 n=2 kst=35 Iso=0.0006\ndownstream normal\n',
+    'flow Q=20\nupstream critical\nreach L=500 bso=4 m=2 n=2 kst=35 Iso=0.02\ndownstream depth h=1.2\n',
+    'flow Q=1\nupstream depth h=0.1\nreach L=100 bso=1 m=0 n=0 kst=100 Iso=0\ndownstream critical\n',
+    'flow Q=20\nupstream none\nreach L=300 bso=4 m=2 n=2 kst=35 Iso=0.02\ndownstream critical\n',
+    # Malformed: exit 2 with the line and its reason.
+    'flow Q=20\nreach L=500 bso=4 m=2 n=2 kst=35\ndownstream critical\n',
+    'flow Q=20\ndrop dz=1\nreach L=500 bso=4 m=2 n=2 kst=35 Iso=0.001\ndownstream critical\n',
+    'flow Q=2o\n',
+    '',
+]
+
+
+def chain_corpus(wine, console_dir, work, checks):
+    """pelvarin --chain: the Windows console program against the Linux one,
+    on the same chain files: the same summary, messages and exit status,
+    and the same CSV bytes."""
+    for i, text in enumerate(CHAIN_CORPUS):
+        outputs = {}
+        for side, command in (('linux', [os.path.join(console_dir, 'pelvarin')]),
+                              ('windows', [wine.loader, wine.exe('pelvarin-cli.exe')])):
+            folder = os.path.join(work, 'chain-%s%d' % (side, i))
+            os.makedirs(folder)
+            with open(os.path.join(folder, 'chain.txt'), 'w', newline='\n') as f:
+                f.write(text)
+            run = console_run(command + ['--chain', 'chain.txt', '--summary', '--csv', 'chain.csv'], {}, folder,
+                              wine.env if side == 'windows' else None)
+            path = os.path.join(folder, 'chain.csv')
+            outputs[side] = (run, open(path, 'rb').read() if os.path.exists(path) else None)
+        checks.expect('pelvarin-cli chain %d output' % i, outputs['windows'][0], outputs['linux'][0])
+        checks.expect('pelvarin-cli chain %d CSV bytes' % i, outputs['windows'][1] == outputs['linux'][1], True)
+
 def window_scenarios(wine, work, checks):
     q = lambda steps: wine.drive('Quostel.exe', steps, work)
     p = lambda steps: wine.drive('Pelvarin.exe', steps, work)
@@ -305,6 +360,7 @@ def main():
                     quostel_corpus(wine, console_dir, work, checks)
                     pelvarin_corpus(wine, console_dir, work, checks)
                     cli_corpus(wine, console_dir, work, checks)
+                    chain_corpus(wine, console_dir, work, checks)
                 finally:
                     wine.stop_server()
         finally:
