@@ -16,6 +16,12 @@ constexpr double HEIGHT_MAX = 1000.0;    // dz, p, h, a, H [m]
 constexpr double WEIR_WIDTH_MAX = 5000.0;  // b [m]
 constexpr double POLENI_MAX = 1.0;       // mu [-]
 constexpr double DEFAULT_CONTRACTION = 0.61;  // cc of a sluice gate [-]
+// Below these a depth, an opening or a weir coefficient describes no
+// channel: a film of water under a millimetre, a weir that passes nothing.
+constexpr double DEPTH_MIN = 0.001;      // h, a [m]
+constexpr double POLENI_MIN = 0.1;       // mu [-]
+constexpr double CONTRACTION_MIN = 0.1;  // cc [-]
+constexpr double WEIR_WIDTH_MIN = 0.01;  // b [m]
 
 // Where the text comes from: a file, or memory.
 struct Source {
@@ -187,7 +193,7 @@ bool readJunction(Reader& r, JunctionElement element, char** tokens, int n) {
     } else {
         Fields f{4, {{"p", true, false, 0.0}, {"b", true, false, 0.0}, {"mu", true, false, 0.0}, {"dz", false, false, 0.0}}};
         if (!readFields(r, tokens, n, f) || !inRange(r, f, "p", 0.0, HEIGHT_MAX, false) ||
-            !inRange(r, f, "b", 0.0, WEIR_WIDTH_MAX, true) || !inRange(r, f, "mu", 0.0, POLENI_MAX, true) ||
+            !inRange(r, f, "b", WEIR_WIDTH_MIN, WEIR_WIDTH_MAX, false) || !inRange(r, f, "mu", POLENI_MIN, POLENI_MAX, false) ||
             !inRange(r, f, "dz", 0.0, HEIGHT_MAX, false)) {
             return false;
         }
@@ -206,16 +212,18 @@ bool readUpstream(Reader& r, char** tokens, int n) {
     u = {UpstreamKind::Critical, 0.0, 0.0, 0.0, 0.0};
     if (std::strcmp(kind, "critical") == 0 || std::strcmp(kind, "normal") == 0 || std::strcmp(kind, "none") == 0) {
         if (n > 1) return fail(r, "unerwartete Angabe", tokens[1]);
-        u.kind = kind[0] == 'c' ? UpstreamKind::Critical : kind[1] == 'o' ? UpstreamKind::Normal : UpstreamKind::None;
+        u.kind = std::strcmp(kind, "critical") == 0 ? UpstreamKind::Critical
+                 : std::strcmp(kind, "normal") == 0 ? UpstreamKind::Normal
+                                                    : UpstreamKind::None;
     } else if (std::strcmp(kind, "depth") == 0) {
         Fields f{1, {{"h", true, false, 0.0}}};
-        if (!readFields(r, tokens + 1, n - 1, f) || !inRange(r, f, "h", 0.0, HEIGHT_MAX, true)) return false;
+        if (!readFields(r, tokens + 1, n - 1, f) || !inRange(r, f, "h", DEPTH_MIN, HEIGHT_MAX, false)) return false;
         u.kind = UpstreamKind::Depth;
         u.h = f.get("h");
     } else if (std::strcmp(kind, "gate") == 0) {
         Fields f{2, {{"a", true, false, 0.0}, {"cc", false, false, DEFAULT_CONTRACTION}}};
-        if (!readFields(r, tokens + 1, n - 1, f) || !inRange(r, f, "a", 0.0, HEIGHT_MAX, true) ||
-            !inRange(r, f, "cc", 0.0, 1.0, true)) {
+        if (!readFields(r, tokens + 1, n - 1, f) || !inRange(r, f, "a", DEPTH_MIN, HEIGHT_MAX, false) ||
+            !inRange(r, f, "cc", CONTRACTION_MIN, 1.0, false)) {
             return false;
         }
         u.kind = UpstreamKind::Gate;
@@ -244,13 +252,13 @@ bool readDownstream(Reader& r, char** tokens, int n) {
         d.kind = kind[0] == 'n' ? DownstreamKind::Normal : DownstreamKind::Critical;
     } else if (std::strcmp(kind, "depth") == 0) {
         Fields f{1, {{"h", true, false, 0.0}}};
-        if (!readFields(r, tokens + 1, n - 1, f) || !inRange(r, f, "h", 0.0, HEIGHT_MAX, true)) return false;
+        if (!readFields(r, tokens + 1, n - 1, f) || !inRange(r, f, "h", DEPTH_MIN, HEIGHT_MAX, false)) return false;
         d.kind = DownstreamKind::Depth;
         d.h = f.get("h");
     } else if (std::strcmp(kind, "weir") == 0) {
         Fields f{3, {{"p", true, false, 0.0}, {"b", true, false, 0.0}, {"mu", true, false, 0.0}}};
         if (!readFields(r, tokens + 1, n - 1, f) || !inRange(r, f, "p", 0.0, HEIGHT_MAX, false) ||
-            !inRange(r, f, "b", 0.0, WEIR_WIDTH_MAX, true) || !inRange(r, f, "mu", 0.0, POLENI_MAX, true)) {
+            !inRange(r, f, "b", WEIR_WIDTH_MIN, WEIR_WIDTH_MAX, false) || !inRange(r, f, "mu", POLENI_MIN, POLENI_MAX, false)) {
             return false;
         }
         d.kind = DownstreamKind::Weir;

@@ -411,6 +411,25 @@ void writeStations(const ChainInput& in, const ChainWork& w, ChainResult& r) {
     r.stationCount = n;
 }
 
+// Whether every number the outputs show is finite: inputs far beyond any
+// channel (a roughness of 1e-300) carry depths or forces past the range of
+// a double.
+bool resultsFinite(const ChainInput& in, const ChainResult& r) {
+    for (int i = 0; i < r.stationCount; ++i) {
+        const ChainStation& st = r.station[i];
+        const ChainReach& reach = in.reach[st.reach];
+        const double A = wettedArea(reach.section, st.h);
+        const double v = in.Q / A;
+        const double F = specificForce({reach.section, in.Q, reach.kst, reach.Iso}, in.beta, st.h);
+        const double level = st.zs + st.h + in.beta * (v * v) * VELOCITY_HEAD_FACTOR;
+        if (!(st.h > 0.0) || !std::isfinite(st.x + st.zs + st.h + A + v + F + level)) return false;
+    }
+    for (int k = 0; k < in.reachCount; ++k) {
+        if (!std::isfinite(r.reach[k].hn + r.reach[k].hb)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* chainProfileName(ChainProfile p) {
@@ -441,5 +460,9 @@ void computeChain(const ChainInput& in, ChainWork& w, ChainResult& r) {
     describeReaches(in, w, r);
     describeEnds(in, w, r);
     writeStations(in, w, r);
+    if (!resultsFinite(in, r)) {
+        r.failure = "Ergebnisse ausserhalb des Zahlenbereichs: Eingaben jenseits jedes Gerinnes";
+        return;
+    }
     r.solved = true;
 }

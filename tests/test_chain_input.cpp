@@ -241,15 +241,22 @@ TEST_F(ChainConsole, FilesThatCannotBeReadStopWithTheirReason) {
     EXPECT_EQ(missing.err.rfind("Fehler: none.txt: Datei nicht lesbar (", 0), 0u) << missing.err;
     EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"sub"});
 
+    // A file that opens but cannot be read, for root too: the memory of a
+    // process, unmapped at its first bytes (EIO).
+    const ProgramRun unreadable = runProgram(PELVARIN, {"--chain", "/proc/self/mem", "--csv", "o.csv"}, folder);
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_EQ(unreadable.out, "");
+    EXPECT_EQ(unreadable.err.rfind("Fehler: /proc/self/mem: Datei nicht lesbar (", 0), 0u) << unreadable.err;
+
+    // And one whose permissions forbid reading, where they bind (not for root).
     writeText(folder + "/locked.txt", VALID);
     ASSERT_EQ(chmod((folder + "/locked.txt").c_str(), 0), 0);
-    if (access((folder + "/locked.txt").c_str(), R_OK) == 0) {
-        GTEST_SKIP() << "the permissions do not keep this user from reading (root)";
+    if (access((folder + "/locked.txt").c_str(), R_OK) != 0) {
+        const ProgramRun locked = runProgram(PELVARIN, {"--chain", "locked.txt", "--csv", "o.csv"}, folder);
+        EXPECT_EQ(locked.exitCode, 1);
+        EXPECT_EQ(locked.out, "");
+        EXPECT_EQ(locked.err.rfind("Fehler: locked.txt: Datei nicht lesbar (", 0), 0u) << locked.err;
     }
-    const ProgramRun locked = runProgram(PELVARIN, {"--chain", "locked.txt", "--csv", "o.csv"}, folder);
-    EXPECT_EQ(locked.exitCode, 1);
-    EXPECT_EQ(locked.out, "");
-    EXPECT_EQ(locked.err.rfind("Fehler: locked.txt: Datei nicht lesbar (", 0), 0u) << locked.err;
     EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"locked.txt", "sub"}));
 }
 
