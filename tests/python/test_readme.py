@@ -23,4 +23,5 @@ def test_the_readme_example_runs(tmp_path):
                           timeout=300, env=environment)
     assert done.returncode == 0, done.stderr
     lines = done.stdout.splitlines()
-    assert len(lines) == 5 and lines[0].startswith("bso  2.0 m: hn ") and lines[4].startswith("M1 Stauweite ")
+    assert len(lines) == 6 and lines[0].startswith("bso  2.0 m: hn ") and lines[4].startswith("M1 Stauweite ")
+    assert lines[5].startswith("jump in reach 1 at x "), lines[5]
