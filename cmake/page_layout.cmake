@@ -7,12 +7,13 @@
 # RC      the resource script with the DIALOG and its CONTROL lines
 # FIELDS  the program's fields header: #define IDC_... and the field table
 # SHELL   the page shell with @TITLE@, @WIDTH@, @HEIGHT@, @FORM@, @STYLE@,
-#         @HEADER@ and @EXTRA@
+#         @HEADER@, @UNDER@ and @EXTRA@
 # EXTRA_FILE  the program's page text: markup for what the page shows beyond
 #         the window, its @IDC_...@ replaced by the control identifiers. Its
 #         <style> element goes into the page's style (@STYLE@), its <nav>
 #         element (the links to the other pages) above the window (@HEADER@),
-#         the rest beside the window (@EXTRA@).
+#         its <aside> elements under the window, in its column (@UNDER@), the
+#         rest beside the window (@EXTRA@).
 # OUT     the page shell to give the compiler
 #
 # Each control becomes an element placed in dialog units (the page's style
@@ -109,6 +110,7 @@ endforeach()
 
 set(STYLE "")
 set(HEADER "")
+set(UNDER "")
 set(EXTRA "")
 if(EXISTS "${EXTRA_FILE}")
   file(READ "${EXTRA_FILE}" EXTRA)
@@ -121,6 +123,15 @@ if(EXISTS "${EXTRA_FILE}")
     string(STRIP "${CMAKE_MATCH_0}" HEADER)
     string(REPLACE "${CMAKE_MATCH_0}" "" EXTRA "${EXTRA}")
   endif()
+  while(EXTRA MATCHES "<aside[ >]")
+    string(FIND "${EXTRA}" "<aside" begin)
+    string(FIND "${EXTRA}" "</aside>" end)
+    math(EXPR length "${end} + 8 - ${begin}")
+    string(SUBSTRING "${EXTRA}" ${begin} ${length} aside)
+    string(APPEND UNDER "${aside}\n")
+    string(REPLACE "${aside}" "" EXTRA "${EXTRA}")
+  endwhile()
+  string(STRIP "${UNDER}" UNDER)
   string(STRIP "${STYLE}" STYLE)
   string(STRIP "${EXTRA}" EXTRA)
 endif()

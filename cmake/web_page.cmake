@@ -39,8 +39,9 @@ function(add_web_page name source logic rc fields page_text)
   set_target_properties(${name} PROPERTIES SUFFIX ".html" LINK_DEPENDS "${link_depends}")
   # Asyncify lets a message box wait for the user; SINGLE_FILE puts the
   # module into the page, so that it runs from file:// without a server.
-  # pageCalculate (web_page.cpp) is what the page's "Calculate" calls.
+  # pageCalculate and pageCommand (web_page.cpp) are what the page's "Calculate"
+  # and the buttons of the program's other commands call.
   target_link_options(${name} PRIVATE --shell-file ${shell} --pre-js ${WEB_PAGE_DIR}/page.js ${script_options}
                       -sASYNCIFY=1 -sSINGLE_FILE=1 -sMINIFY_HTML=0 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-                      -sEXPORTED_FUNCTIONS=_main,_pageCalculate)
+                      -sEXPORTED_FUNCTIONS=_main,_pageCalculate,_pageCommand)
 endfunction()

@@ -5,9 +5,11 @@
 // page takes no other input until the user dismisses it.
 //
 // The page knows no program. A program serves itself through web_page.h:
-// its command behind "Calculate", and whether Escape ends it; what it shows
-// beyond its window lives in its own page text and script, which call
-// Page.offerFile and Page.withdrawFiles for the files it offers.
+// its command behind "Calculate", the commands of its own buttons beyond the
+// window (button[data-key="K"], Alt+K), and whether Escape ends it; what it
+// shows beyond its window lives in its own page text and script, which call
+// Page.offerFile and Page.withdrawFiles for the files it offers, each
+// command in a place of its own.
 //
 // The page's state for scripts and tests: body[data-state] is "loading",
 // "idle", "busy" (a command runs, or its message is up) or "closed", and
@@ -18,9 +20,11 @@ var Page = {
   // Escape is the window's cancel command, which ends the program; set by
   // the program when it is served (Page.serve).
   escapeQuits: false,
+  // The letters of the program's commands beyond "Calculate" and "Quit".
+  commandKeys: '',
   // The links of the files on offer, each holding an object URL of the
-  // file's bytes, until the program withdraws them.
-  offered: [],
+  // file's bytes, until the program withdraws them: by place.
+  offered: {},
 
   // Windows-1252: the bytes 0x80 to 0x9F stand for these characters; the
   // others below 0x100 for themselves.
@@ -63,6 +67,20 @@ var Page = {
     HEAPU8[pointer + n] = 0;
   },
 
+  // The same of the input named `name` beyond the window.
+  readInput: function (name, pointer, size) {
+    var element = document.querySelector('input[name="' + name + '"], textarea[name="' + name + '"]');
+    var bytes = Page.encode(element ? element.value : '');
+    var n = Math.max(0, Math.min(bytes.length, size - 1));
+    HEAPU8.set(bytes.subarray(0, n), pointer);
+    HEAPU8[pointer + n] = 0;
+  },
+
+  checked: function (name) {
+    var element = document.querySelector('input[name="' + name + '"]');
+    return element !== null && element.checked;
+  },
+
   writeField: function (id, pointer) {
     var element = Page.element(id);
     if (element) element.value = Page.decode(pointer);
@@ -87,30 +105,31 @@ var Page = {
   },
 
   // A file of the in-memory folder offered for download under `name`, with
-  // its exact bytes, in the element of the page text marked data-downloads.
-  // The link holds a copy of the bytes (a Blob behind an object URL), so the
-  // file may go from the folder at once; the copy lives until the program
-  // withdraws the link.
-  offerFile: function (path, name, label) {
-    var place = document.querySelector('[data-downloads]');
-    if (!place || !FS.analyzePath(path).exists) return;
+  // its exact bytes, in the element of the page text whose data-downloads is
+  // `place`. The link holds a copy of the bytes (a Blob behind an object
+  // URL), so the file may go from the folder at once; the copy lives until
+  // the program withdraws the link.
+  offerFile: function (place, path, name, label) {
+    var element = document.querySelector('[data-downloads="' + place + '"]');
+    if (!element || !FS.analyzePath(path).exists) return;
     var link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }));
     link.download = name;
     link.textContent = label;
-    place.appendChild(link);
-    Page.offered.push(link);
+    element.appendChild(link);
+    (Page.offered[place] = Page.offered[place] || []).push(link);
   },
 
-  // Takes every file on offer off the page and lets its bytes go: an object
-  // URL keeps its Blob alive for the page's whole life unless revoked, so a
-  // page that never revoked would hold every file it ever offered.
-  withdrawFiles: function () {
-    Page.offered.forEach(function (link) {
+  // Takes every file on offer in `place` off the page and lets its bytes go:
+  // an object URL keeps its Blob alive for the page's whole life unless
+  // revoked, so a page that never revoked would hold every file it ever
+  // offered.
+  withdrawFiles: function (place) {
+    (Page.offered[place] || []).forEach(function (link) {
       URL.revokeObjectURL(link.href);
       link.remove();
     });
-    Page.offered = [];
+    Page.offered[place] = [];
   },
 
   // A text file of the in-memory folder, or '' where there is none.
@@ -121,13 +140,27 @@ var Page = {
   // Runs the command behind "Calculate", unless one runs, the program has
   // ended or it has not yet been served.
   calculate: function () {
+    Page.run(function () { return ccall('pageCalculate', 'number', [], [], { async: true }); });
+  },
+
+  // Runs the program's command of the letter `key` on the same terms.
+  command: function (key) {
+    if (Page.commandKeys.indexOf(key) < 0) return;
+    Page.run(function () { return ccall('pageCommand', 'number', ['number'], [key.charCodeAt(0)], { async: true }); });
+  },
+
+  run: function (start) {
     if (Page.busy || Page.closed || document.body.dataset.state === 'loading') return;
     Page.busy = true;
     Page.setState('busy');
-    Promise.resolve(ccall('pageCalculate', 'number', [], [], { async: true })).then(function () {
-      Page.busy = false;
-      Page.setState('idle');
-    });
+    // The state changes before the command starts, so that a script that
+    // waits for "idle" never sees the one of before.
+    setTimeout(function () {
+      Promise.resolve(start()).then(function () {
+        Page.busy = false;
+        Page.setState('idle');
+      });
+    }, 0);
   },
 
   // Ends the program, as "Quit" closes the window: the window and all it
@@ -143,8 +176,9 @@ var Page = {
   },
 
   // The program is there: its command may run (see web_page.h).
-  serve: function (escapeQuits) {
+  serve: function (escapeQuits, commandKeys) {
     Page.escapeQuits = escapeQuits;
+    Page.commandKeys = commandKeys;
     Page.setState('idle');
   },
 
@@ -154,7 +188,8 @@ var Page = {
     document.querySelectorAll('button[data-key]').forEach(function (button) {
       button.addEventListener('click', function () {
         if (button.dataset.key === 'c') Page.calculate();
-        if (button.dataset.key === 'q') Page.quit();
+        else if (button.dataset.key === 'q') Page.quit();
+        else Page.command(button.dataset.key);
       });
     });
     document.addEventListener('keydown', function (event) {
@@ -165,9 +200,18 @@ var Page = {
         if (key === 'c') Page.calculate(); else Page.quit();
         return;
       }
-      // Enter runs the default button's command where the window has one;
-      // Escape is the cancel command, which only some programs answer.
-      if (event.key === 'Enter' && document.querySelector('button.default') && !(event.target instanceof HTMLButtonElement)) {
+      if (event.altKey && key.length === 1 && Page.commandKeys.indexOf(key) >= 0) {
+        event.preventDefault();
+        Page.command(key);
+        return;
+      }
+      // Enter in the window runs its default button's command where it has
+      // one (what the program shows beyond the window, a text of several
+      // lines say, keeps its Enter); Escape is the cancel command, which
+      // only some programs answer.
+      var inWindow = event.target === document.body || event.target.closest('#window') !== null;
+      if (event.key === 'Enter' && inWindow && document.querySelector('button.default') &&
+          !(event.target instanceof HTMLButtonElement)) {
         event.preventDefault();
         Page.calculate();
       } else if (event.key === 'Escape' && Page.escapeQuits) {

@@ -1,8 +1,17 @@
 // A program served in its web page: the page's half of the program's main.
 // The page knows no program; each program's web front end fills a PageProgram
-// with its command and the keys its window answers, and hands it over once,
+// with its commands and the keys its window answers, and hands it over once,
 // from main. Until then the page stays "loading" and takes no command.
 #pragma once
+
+// A command the page offers beside the window's own: run by the page's
+// button[data-key="KEY"] and by Alt+KEY, one at a time as "Calculate" is,
+// its messages in the page's modal box. `run` answers whether it ran to its
+// end.
+struct PageCommand {
+    char key;  // a lower-case letter other than 'c' and 'q'
+    bool (*run)();
+};
 
 struct PageProgram {
     // The window's "Calculate" command (the button, Alt+C, and Enter where
@@ -11,6 +20,9 @@ struct PageProgram {
     // Escape is the window's cancel command and ends the program, as "Quit"
     // does; otherwise the page ignores Escape, as the window does.
     bool escapeQuits;
+    // The program's commands beyond the window's, none by default.
+    const PageCommand* commands = nullptr;
+    int commandCount = 0;
 };
 
 // Serves `program` in the page for the rest of the page's life.
@@ -18,11 +30,21 @@ void servePage(const PageProgram& program);
 
 // Offers the file at `path` of the in-memory folder for download under
 // `name` (Windows-1252 bytes, as the command wrote the name) with its exact
-// bytes, the link reading `label`. The link keeps its own copy of the bytes:
-// the file may be removed or emptied afterwards. It stays on the page until
-// withdrawDownloads.
-void offerDownload(const char* path, const char* name, const char* label);
+// bytes, the link reading `label`, in the page's element whose
+// data-downloads is `place` (each command keeps its links in a place of its
+// own). The link keeps its own copy of the bytes: the file may be removed or
+// emptied afterwards. It stays on the page until withdrawDownloads(place).
+void offerDownload(const char* place, const char* path, const char* name, const char* label);
 
-// Takes every link offerDownload made off the page and frees the bytes each
-// held.
-void withdrawDownloads();
+// Takes every link offerDownload made in `place` off the page and frees the
+// bytes each held.
+void withdrawDownloads(const char* place);
+
+// Reads the text of the page's input element named `name` (one the program's
+// page text shows beyond the window) as a field of the window is read:
+// Windows-1252, at most size - 1 bytes, always NUL-terminated; "" where the
+// page has no such input.
+void readPageInput(const char* name, char* buffer, int size);
+
+// Whether the page's check box named `name` is checked.
+bool pageInputChecked(const char* name);
