@@ -220,6 +220,12 @@ def test_malformed_texts_carry_the_console_line_and_reason(console, name, text, 
 
 
 UNSOLVED = [
+    # A steep reach without inflow: no subcritical flow reaches up the
+    # steep slope from the overfall at its end, and nothing supercritical
+    # enters it.
+    ("steep reach without inflow", "flow Q=20\nupstream none\n" + STEEP + TAIL),
+    # A roughness of 1e-300 carries the depths past the range of a double.
+    ("results beyond the doubles", HEAD + "reach L=300 bso=4 m=2 n=2 kst=1e-300 Iso=0.02\n" + TAIL),
     # Q = 1e-6 m^3/s has its critical depth far below 0.05 m; a slot of
     # 0.2 m below a wide reach one far above 70 m at Q = 5000 m^3/s.
     ("critical depth below the bracket", "flow Q=0.000001\nupstream critical\n" + MILD + TAIL),

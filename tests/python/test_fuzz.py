@@ -122,6 +122,11 @@ CHAIN_FUZZ = textwrap.dedent(
             assert getattr(c, name).shape == (n,), name
         assert n == 0 or (1 <= c.reach.min() and c.reach.max() == len(c.reaches)), (c.reach.min(), c.reach.max())
         assert len(c.junctions) == len(c.reaches) - 1
+        # The program prints no NaN and no infinity: neither does the module.
+        for name in ("x", "zs", "h", "wsp", "v", "hE", "F"):
+            assert np.isfinite(getattr(c, name)).all(), name
+        for r in c.reaches:
+            assert np.isfinite([r.x0, r.x1, r.hc, r.h_start, r.h_end] + ([] if r.hn is None else [r.hn])).all()
 
     def mutate(text):
         data = bytearray(text.encode())
