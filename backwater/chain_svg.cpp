@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "backwater/chain_messages.h"
-#include "backwater/svg_picture.h"
+#include "text/svg_picture.h"
 #include "text/decimal_text.h"
 
 using svg_picture::Picture;

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "backwater/backwater_outputs.h"
-#include "backwater/svg_picture.h"
+#include "text/svg_picture.h"
 
 using svg_picture::Picture;
 using svg_picture::Scale;

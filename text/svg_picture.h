@@ -1,7 +1,8 @@
-// Writing the longitudinal sections as SVG: round tick steps and their
-// labels, the mapping of a data range onto pixels, and the elements of a
-// picture (lines, polylines, polygons, texts) with their coordinates in
-// pixels to two decimals.
+// Writing the pictures as SVG (the longitudinal sections, the design
+// sweeps, the rating curve): round tick steps and their labels, the mapping
+// of a data range onto pixels, and the elements of a picture (lines,
+// polylines, polygons, texts) with their coordinates in pixels to two
+// decimals. Only text is written here, so both programs use it.
 //
 // Every number is written by the text/ layer or from integers, never by the
 // C library's printf of a double, and every tick step is formed from exact
