@@ -287,9 +287,14 @@ bool readLine(Reader& r, char* line) {
     constexpr int TOKENS_MAX = 16;
     char* tokens[TOKENS_MAX];
     int n = 0;
-    for (char* t = std::strtok(line, " "); t != nullptr; t = std::strtok(nullptr, " ")) {
+    // The words between spaces, each ended in place.
+    for (char* c = line; *c != '\0';) {
+        while (*c == ' ') ++c;
+        if (*c == '\0') break;
         if (n == TOKENS_MAX) return fail(r, "zu viele Angaben in einer Zeile");
-        tokens[n++] = t;
+        tokens[n++] = c;
+        while (*c != ' ' && *c != '\0') ++c;
+        if (*c == ' ') *c++ = '\0';
     }
     if (n == 0) return true;
     const char* word = tokens[0];
@@ -330,7 +335,7 @@ ChainFileOutcome readFrom(Source& src, ChainInput& in, ChainFileError& error) {
     in.downstream = {DownstreamKind::Critical, 0.0, 0.0, 0.0, 0.0};
     error = {0, ""};
     Reader r{in, error, 0, false, false, false, 0, false, 0, 0.0};
-    static char line[CHAIN_LINE_MAX + 1];
+    char line[CHAIN_LINE_MAX + 1];
     bool tooLong = false, nul = false, readError = false;
     while (nextLine(src, line, tooLong, nul, readError)) {
         ++r.lineNumber;
