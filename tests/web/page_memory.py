@@ -39,6 +39,36 @@ next();
 '''
 
 
+# Runs arguments[0] commands of the button whose data-key is arguments[1],
+# with the page's inputs as they stand; answers the messages shown by then.
+KEY_COMMANDS = '''
+const done = arguments[arguments.length - 1];
+const count = arguments[0], key = arguments[1];
+const box = document.getElementById('message');
+const button = document.querySelector('button[data-key="' + key + '"]');
+let given = 0;
+function next() {
+  if (given === count) { done(Number(document.body.dataset.messages || 0)); return; }
+  given++;
+  button.click();
+  wait();
+}
+function wait() {
+  if (box.open) box.querySelector('.ok').click();
+  if (!box.open && document.body.dataset.state === 'idle') { next(); return; }
+  setTimeout(wait, 0);
+}
+next();
+'''
+
+
+def run_key_commands(driver, count, key):
+    """Gives `count` commands of the button of `key` (a program's command
+    beyond the window) with the page's inputs as they stand."""
+    driver.set_script_timeout(max(60, 2 * count))
+    return driver.execute_async_script(KEY_COMMANDS, count, key)
+
+
 def run_commands(driver, count, stem):
     """Gives `count` commands with the fields as they stand and the file
     names stem0, stem1, ...; answers the messages shown by then."""

@@ -2,9 +2,11 @@
 """Drives both web pages in headless Chromium as a user would (typing,
 clicking, pressing keys, dismissing message boxes, downloading reports) and
 checks that they give what the Linux console programs give: the same
-messages, the same result texts and the same report bytes; and that
-Pelvarin's page lets go of the files it no longer offers, its memory flat
-over hundreds of commands.
+messages, the same result texts and the same report bytes; the chains of
+Pelvarin's chain editor, its design sweeps and Quostel's rating table by
+discharge against the console's --chain, --sweep and --table Q=
+(page_panels.py); and that the pages let go of the files they no longer
+offer, their memory flat over hundreds of commands.
 
 usage: run_web_tests.py CONSOLE_DIR WEB_DIR
 
@@ -24,6 +26,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 from checks import Checks  # noqa: E402
 from corpus import EXAMPLE, MILD, PELVARIN_CORPUS, QUOSTEL_CORPUS, console_run  # noqa: E402
 import page_memory  # noqa: E402
+import page_panels  # noqa: E402
 
 SKIP = 77
 CHROMIUM = '/usr/bin/chromium'
@@ -113,15 +116,21 @@ class Browser:
                 return ''.join(lines)
             time.sleep(0.01)
 
-    def download(self, name):
-        """Clicks the download link of `name` and answers the file's bytes."""
-        links = [a for a in self.driver.find_elements('css selector', '#downloads a')
+    def download(self, name, links='#downloads a'):
+        """Clicks the download link of `name` among `links` (the window's
+        command's by default) and answers the file's bytes."""
+        links = [a for a in self.driver.find_elements('css selector', links)
                  if a.get_attribute('download') == name]
         if not links:
             return None
+        return self.downloaded(links[0].click)
+
+    def downloaded(self, start):
+        """Empties the download folder, calls `start` and answers the bytes
+        of the one file that arrives."""
         for old in os.listdir(self.downloads):
             os.remove(os.path.join(self.downloads, old))
-        links[0].click()
+        start()
         # The browser may change characters that file names should not
         # hold ("?" becomes "_"): whatever arrives is the download, once no
         # part of it is pending and its size has stopped changing. Chromium
@@ -205,9 +214,11 @@ def pelvarin_outputs(browser, console_dir, page, work, checks):
         browser.button('c').click()
         browser.dismiss_all()
         rows = browser.driver.execute_script(
-            'return Array.from(document.querySelectorAll("#summary tr")).map(r => r.cells[0].textContent + "=" + '
-            'r.cells[1].textContent)')
+            'return Array.from(document.querySelectorAll("#summary tr")).map(r => r.dataset.name + "=" + '
+            'r.dataset.value)')
         checks.expect('pelvarin page outputs %d summary' % i, ''.join(r + '\n' for r in rows), out)
+        checks.expect('pelvarin page outputs %d summary with all digits' % i,
+                      browser.driver.execute_script('return document.getElementById("summary_text").textContent'), out)
         for name, console_name in (('Ausgabe%d.csv' % i, 'm.csv'), ('Ausgabe%d.svg' % i, 'p.svg')):
             with open(os.path.join(folder, console_name), 'rb') as f:
                 checks.expect('pelvarin page outputs %d %s' % (i, name), same_bytes(browser.download(name), f.read()), True)
@@ -407,7 +418,13 @@ def main():
         pelvarin_corpus(browser, console_dir, pages[0], work, checks)
         pelvarin_outputs(browser, console_dir, pages[0], work, checks)
         scenarios(browser, console_dir, pages, work, checks)
+        page_panels.results_read(browser, console_dir, pages[0], work, checks)
+        page_panels.chain_corpus(browser, console_dir, pages[0], work, checks)
+        page_panels.chain_editor(browser, console_dir, pages[0], work, checks)
+        page_panels.sweeps(browser, console_dir, pages[0], work, checks)
+        page_panels.discharge_tables(browser, console_dir, pages[1], work, checks)
         pelvarin_memory(browser, console_dir, pages[0], work, checks)
+        page_panels.panels_memory(browser, pages, checks)
     finally:
         browser.quit()
         shutil.rmtree(work, ignore_errors=True)
