@@ -2,17 +2,27 @@
 // command it solves for any one unknown from a given discharge (Q= in place
 // of the depth, or --solve NAME), prints the results engineers check next
 // (--extra) and rating tables (--table).
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "calculator/quostel_fields.h"
+#include "calculator/rating_svg.h"
 #include "calculator/rating_table.h"
+#include "checks/channel_checks.h"
 #include "calculator/uniform_flow_command.h"
 #include "platform/console/console_program.h"
 
 namespace {
 
-enum Option { TABLE, SOLVE, EXTRA };
+enum Option { TABLE, SOLVE, EXTRA, SVG };
 
 const ConsoleOption OPTIONS[] = {
     {"--table", "h=FROM:TO:STEP",
@@ -35,6 +45,9 @@ const ConsoleOption OPTIONS[] = {
      "0.1), tau (bed shear stress 1000 g R Iso [N/m2]), F (specific force Q^2/(g A) + A ybar [m3]) and hs (the "
      "sequent depth of h, across hgr with the same F); '-' where one has no value, as for any result beyond the "
      "range of numbers"},
+    {"--svg", "FILE",
+     "with --table, also draw the table to a new FILE as SVG: the depth of uniform flow and the critical depth "
+     "against the discharge (a rating curve), a gap where no depth up to 1000 m carries a discharge"},
 };
 
 struct UnknownName {
@@ -82,7 +95,73 @@ const char* usageError(const ConsoleArguments& arguments) {
         }
         if (arguments.given("h") || arguments.given("Q")) return "--table takes its depths from its range";
     }
+    if (arguments.options[SVG] != nullptr && arguments.options[TABLE] == nullptr) return "--svg draws the --table";
     return nullptr;
+}
+
+// The window's fields for a second reading, without showing its messages
+// again: the table's command has shown them.
+class QuietFields final : public DialogPort {
+public:
+    explicit QuietFields(DialogPort& dialog) : dialog_(dialog) {}
+    void readField(int controlId, char* buffer, int bufferSize) override {
+        dialog_.readField(controlId, buffer, bufferSize);
+    }
+    void writeField(int, const char*) override {}
+    void showMessage(const char*, const char*) override {}
+
+private:
+    DialogPort& dialog_;
+};
+
+// Creates the file `name` for the picture, never over an existing one.
+std::FILE* createPicture(const char* name) {
+    int flags = O_WRONLY | O_CREAT | O_EXCL;
+#ifdef O_BINARY
+    flags |= O_BINARY;
+#endif
+    const int fd = open(name, flags, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) close(fd);
+    return file;
+}
+
+// The table, and with --svg its picture: the file is made before anything
+// is computed, and removed again where the table stops at a check or the
+// picture cannot be written whole.
+CommandEnd tableCommand(DialogPort& dialog, const ValueRange& range, bool byDischarge, bool extra,
+                        const char* svgName) {
+    std::FILE* picture = nullptr;
+    if (svgName != nullptr) {
+        errno = 0;
+        picture = createPicture(svgName);
+        if (picture == nullptr) {
+            if (errno == EEXIST) {
+                std::fprintf(stderr, "quostel: %s: file exists, not overwritten\n", svgName);
+            } else {
+                std::fprintf(stderr, "quostel: %s: cannot be created (%s)\n", svgName, std::strerror(errno));
+            }
+            return CommandEnd::Stopped;
+        }
+    }
+    CommandEnd end = runRatingTableCommand(dialog, range, byDischarge, {extra, false}, stdout);
+    if (picture == nullptr) return end;
+    if (end == CommandEnd::Completed) {
+        QuietFields quiet(dialog);
+        FieldReader reader(quiet, CHECK_CAPTIONS);
+        UniformFlowInput channel{};
+        if (readInputsBut(reader, UnknownInput::Depth, channel)) writeRatingSvg(picture, channel, range, byDischarge);
+    }
+    const bool written = std::fflush(picture) == 0 && !std::ferror(picture);
+    if (std::fclose(picture) != 0 || !written || end != CommandEnd::Completed) {
+        std::remove(svgName);
+        if (end == CommandEnd::Completed) {
+            std::fprintf(stderr, "quostel: %s: could not be written, no file left\n", svgName);
+            end = CommandEnd::Stopped;
+        }
+    }
+    return end;
 }
 
 CommandEnd command(DialogPort& dialog, const ConsoleArguments& arguments) {
@@ -90,7 +169,7 @@ CommandEnd command(DialogPort& dialog, const ConsoleArguments& arguments) {
     if (arguments.options[TABLE] != nullptr) {
         ValueRange range;
         tableRange(arguments.options[TABLE], range);
-        return runRatingTableCommand(dialog, range, arguments.options[TABLE][0] == 'Q', {extra, false}, stdout);
+        return tableCommand(dialog, range, arguments.options[TABLE][0] == 'Q', extra, arguments.options[SVG]);
     }
     if (const char* solve = arguments.options[SOLVE]) {
         return runSolveCommand(dialog, unknownNamed(solve)->unknown, {extra, true});

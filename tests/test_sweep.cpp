@@ -4,10 +4,13 @@
 // the bytes whatever the number of threads, and the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/run_program.h"
@@ -497,6 +500,165 @@ TEST_F(ChainSweep, UsageErrorsStopBeforeAnythingIsComputed) {
         EXPECT_NE(run.err, "");
         EXPECT_FALSE(std::filesystem::exists(folder + "/picture.svg"));
     }
+}
+
+// The elements of one class in a picture: for each, the text of its tag
+// (from "<" to ">"), in their order.
+std::vector<std::string> elementsOfClass(const std::string& svg, const std::string& name) {
+    std::vector<std::string> found;
+    const std::string key = "class=\"" + name + "\"";
+    for (std::size_t at = svg.find(key); at != std::string::npos; at = svg.find(key, at + 1)) {
+        const std::size_t open = svg.rfind('<', at), close = svg.find('>', at);
+        found.push_back(svg.substr(open, close - open + 1));
+    }
+    return found;
+}
+
+// The points of a polyline's tag.
+std::size_t pointCount(const std::string& tag) {
+    const std::size_t start = tag.find("points=\"");
+    if (start == std::string::npos) return 0;
+    const std::string points = tag.substr(start + 8, tag.find('"', start + 8) - start - 8);
+    return static_cast<std::size_t>(std::count(points.begin(), points.end(), ',')) ;
+}
+
+class SweepPicture : public TempFolderTest {};
+
+TEST_F(SweepPicture, LengthsAndJumpsWithGapsWhereAValueHasNone) {
+    // Refused values below hu 0, M3, M2 and M1 above, and on a steep slope
+    // S3, S2 and S1 with jumps: each line runs through the values that have
+    // it and breaks where one has none or the profile type changes.
+    const struct {
+        std::vector<std::string> fields;
+        const char* sweep;
+        const char* axis;
+    } cases[] = {
+        {plus(WORKED, {"Q=10"}), "hu=-0.2:3.2:0.05", "hu: Wassertiefe am Kontrollprofil [m]"},
+        {plus(withField(WORKED, "Iso", "0.02"), {"Q=10"}), "hu=0.3:1.8:0.05", "hu: Wassertiefe am Kontrollprofil [m]"},
+        {plus(WORKED, {"hu=3"}), "Q=-2:20:1", "Q: Wassermenge [m3/s]"},
+        {plus(WORKED, {"hu=3", "Q=10"}), "kst=-5:40:5", "kst: Geschwindigkeitsbeiwert [m^(1/3)/s]"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sweep);
+        const std::string picture = "sweep" + std::to_string(++index) + ".svg";
+        const ProgramRun run = runProgram(PELVARIN, plus(c.fields, {"--sweep", c.sweep, "--svg", picture}), folder);
+        ASSERT_EQ(run.exitCode, 0);
+        const std::string svg = readFile(folder + "/" + picture);
+        const std::vector<std::string> lines = splitLines(run.out);
+        // Runs of values with a length (and with a jump) of one profile type.
+        struct Run {
+            std::size_t values = 0;
+            std::string profile;
+        };
+        std::vector<Run> lengthRuns, jumpRuns;
+        std::vector<std::string> profiles;
+        std::size_t refused = 0;
+        std::string lastLength = "-", lastJump = "-";
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::vector<std::string> row = csvCells(lines[i]);
+            const std::string profile = row[1].empty() ? "" : row[4];
+            refused += row[1].empty() ? 1 : 0;
+            if (!profile.empty() && (profiles.empty() || profiles.back() != profile)) profiles.push_back(profile);
+            const bool hasLength = !row[1].empty() && (row[7] == "downstream" || row[5] != "Kein");
+            const bool hasJump = !row[9].empty();
+            for (auto [has, runs, last] : {std::tuple(hasLength, &lengthRuns, &lastLength),
+                                           std::tuple(hasJump, &jumpRuns, &lastJump)}) {
+                if (has && *last != profile) runs->push_back({0, profile});
+                if (has) runs->back().values += 1;
+                *last = has ? profile : "-";
+            }
+        }
+        for (auto [name, runs] : {std::pair("length", &lengthRuns), std::pair("jump", &jumpRuns)}) {
+            SCOPED_TRACE(name);
+            std::vector<std::size_t> drawn;
+            std::size_t marks = 0;
+            for (const std::string& tag : elementsOfClass(svg, name)) {
+                if (tag.rfind("<polyline", 0) == 0) drawn.push_back(pointCount(tag));
+                if (tag.rfind("<circle", 0) == 0) ++marks;
+            }
+            std::vector<std::size_t> expected;
+            std::size_t alone = 0;
+            for (const Run& r : *runs) {
+                if (r.values > 1) expected.push_back(r.values);
+                alone += r.values == 1 ? 1 : 0;
+            }
+            EXPECT_EQ(drawn, expected);
+            if (lines.size() - 1 > 60) {
+                EXPECT_EQ(marks, alone);
+            }
+        }
+        // Every profile type named above its stretch, in order; the refused
+        // values shaded; both axes named with their units.
+        std::vector<std::string> named;
+        for (const std::string& tag : elementsOfClass(svg, "profile")) {
+            const std::size_t start = svg.find(tag) + tag.size();
+            named.push_back(svg.substr(start, svg.find('<', start) - start));
+        }
+        EXPECT_EQ(named, profiles);
+        EXPECT_EQ(elementsOfClass(svg, "refused").empty(), refused == 0);
+        EXPECT_NE(svg.find(std::string(">") + c.axis + "</text>"), std::string::npos);
+        EXPECT_NE(svg.find(">Entfernung vom Kontrollprofil [m]</text>"), std::string::npos);
+    }
+}
+
+TEST_F(SweepPicture, ChainJumpsOverTheReachBands) {
+    writeFile(folder + "/chain.txt", chainFile("10"));
+    const ProgramRun run =
+        runProgram(PELVARIN, {"--chain", "chain.txt", "--sweep", "Q=0:40:2.5", "--svg", "chain.svg"}, folder);
+    ASSERT_EQ(run.exitCode, 0);
+    const std::string svg = readFile(folder + "/chain.svg");
+    long jumps = 0;
+    const std::vector<std::string> lines = splitLines(run.out);
+    for (std::size_t i = 1; i < lines.size(); ++i) jumps += std::atol(csvCells(lines[i])[1].c_str());
+    EXPECT_EQ(static_cast<long>(elementsOfClass(svg, "jump").size()), jumps);
+    EXPECT_EQ(elementsOfClass(svg, "reach").size(), 3u + 3u);  // a band and a name each
+    EXPECT_EQ(elementsOfClass(svg, "junction").size(), 2u);
+    EXPECT_FALSE(elementsOfClass(svg, "refused").empty());  // Q = 0
+    EXPECT_NE(svg.find(">Q: Wassermenge [m3/s]</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Station ab oberem Ende [m]</text>"), std::string::npos);
+}
+
+TEST_F(SweepPicture, QuostelRatingCurve) {
+    const std::vector<std::string> channel = {"bso=2", "m=1.5", "n=1.5", "Iso=1e-3", "kst=30"};
+    // By discharge, the last ones beyond any depth up to 1000 m; by depth.
+    const char* tables[] = {"Q=2e7:1.2e8:1e7", "Q=1:20:0.5", "h=0.5:3:0.25"};
+    int index = 0;
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        const std::string picture = "rating" + std::to_string(++index) + ".svg";
+        const ProgramRun run = runProgram(QUOSTEL, plus(channel, {"--table", table, "--svg", picture}), folder);
+        ASSERT_EQ(run.exitCode, 0);
+        // The same table as without the picture.
+        EXPECT_EQ(run.out, runProgram(QUOSTEL, plus(channel, {"--table", table}), folder).out);
+        const bool byDischarge = table[0] == 'Q';
+        std::size_t found = 0, missing = 0;
+        const std::vector<std::string> lines = splitLines(run.out);
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const bool has = !csvCells(lines[i])[byDischarge ? 1 : 0].empty();
+            (has ? found : missing) += 1;
+        }
+        const std::string svg = readFile(folder + "/" + picture);
+        std::size_t points = 0;
+        for (const std::string& tag : elementsOfClass(svg, "depth")) {
+            points += tag.rfind("<polyline", 0) == 0 ? pointCount(tag) : 0;
+        }
+        EXPECT_EQ(points, found);
+        EXPECT_EQ(elementsOfClass(svg, "missing").size(), missing);
+        EXPECT_NE(svg.find(">Q: Abfluss [m3/s]</text>"), std::string::npos);
+        EXPECT_NE(svg.find(">Wassertiefe [m]</text>"), std::string::npos);
+    }
+    // An existing file is never touched; --svg without --table is a usage error.
+    const ProgramRun again = runProgram(QUOSTEL, plus(channel, {"--table", "h=1:2:1", "--svg", "rating1.svg"}), folder);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.out, "");
+    const ProgramRun usage = runProgram(QUOSTEL, plus(channel, {"h=1", "--svg", "alone.svg"}), folder);
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/alone.svg"));
+    // A table stopped at a check leaves no picture.
+    const ProgramRun refused = runProgram(QUOSTEL, {"bso=2", "--table", "h=1:2:1", "--svg", "refused.svg"}, folder);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/refused.svg"));
 }
 
 }  // namespace

@@ -81,6 +81,24 @@ struct Scale {
     double operator()(double value) const { return pixelLo + (value - lo) / (hi - lo) * (pixelHi - pixelLo); }
 };
 
+// An axis of round ticks over [lo, hi]: lo and hi moved out to multiples of
+// a tick step of 1, 2 or 5 times a power of ten giving about `count` ticks.
+// An empty or reversed span (one value, or none) is widened about its value
+// by a round amount, so that a single value lies in the middle.
+struct Axis {
+    double lo, hi, step;
+};
+
+inline Axis roundAxis(double lo, double hi, int count) {
+    if (!(hi > lo)) {
+        const double pad = niceCeil(std::fabs(lo) > 0.0 ? std::fabs(lo) * 0.1 : 1.0);
+        lo -= pad;
+        hi = lo + 2.0 * pad;
+    }
+    const double step = tickStep(hi - lo, count);
+    return {std::floor(lo / step) * step, std::ceil(hi / step) * step, step};
+}
+
 class Picture {
 public:
     explicit Picture(std::FILE* out) : out_(out) {}
@@ -196,6 +214,50 @@ public:
         first_ = false;
     }
     void endPolyline() { put("\"/>\n"); }
+
+    // A rectangle of fill `style`, x0 <= x1 and y0 <= y1.
+    void rect(const char* name, double x0, double y0, double x1, double y1, const char* style) {
+        put("<rect class=\"");
+        escaped(name);
+        number("\" x=\"", x0);
+        number("\" y=\"", y0);
+        number("\" width=\"", x1 - x0);
+        number("\" height=\"", y1 - y0);
+        put("\" style=\"");
+        escaped(style);
+        put("\"/>\n");
+    }
+
+    // Grid lines and labelled ticks of both axes at the multiples of their
+    // steps, the plot box over them, and the axes' names (the vertical one
+    // turned) beside it.
+    void axes(const Scale& X, double xStep, const Scale& Y, double yStep, const char* xName, const char* yName) {
+        constexpr const char* GRID = "stroke:#e3e3e3;stroke-width:1";
+        constexpr const char* TICK = "font-family:sans-serif;font-size:11px;fill:#333";
+        constexpr const char* NAME = "font-family:sans-serif;font-size:13px;fill:#222";
+        char label[DECIMAL_TEXT_SIZE];
+        // Either way up: the chain's stations grow downwards.
+        const double top = Y.pixelHi < Y.pixelLo ? Y.pixelHi : Y.pixelLo;
+        const double bottom = Y.pixelHi < Y.pixelLo ? Y.pixelLo : Y.pixelHi;
+        // At most 40 ticks an axis, whatever the caller's step.
+        const double xFirst = std::ceil(X.lo / xStep - 1e-9), yFirst = std::ceil(Y.lo / yStep - 1e-9);
+        for (double k = xFirst; k * xStep <= X.hi + xStep * 1e-9 && k < xFirst + 40; ++k) {
+            const double x = k * xStep;
+            line(X(x), top, X(x), bottom, GRID);
+            tickLabel(x, xStep, label);
+            text(X(x), bottom + 18, "middle", TICK, label, "tick-x");
+        }
+        for (double k = yFirst; k * yStep <= Y.hi + yStep * 1e-9 && k < yFirst + 40; ++k) {
+            const double y = k * yStep;
+            line(X.pixelLo, Y(y), X.pixelHi, Y(y), GRID);
+            tickLabel(y, yStep, label);
+            text(X.pixelLo - 8, Y(y) + 4, "end", TICK, label, "tick-y");
+        }
+        plotBox(static_cast<int>(X.pixelLo), static_cast<int>(top), static_cast<int>(X.pixelHi - X.pixelLo),
+                static_cast<int>(bottom - top));
+        text((X.pixelLo + X.pixelHi) / 2, bottom + 40, "middle", NAME, xName, "axis-x");
+        verticalText(static_cast<int>(X.pixelLo) - 62, (top + bottom) / 2, NAME, yName);
+    }
 
     // Writes `text` as it stands: markup of the caller's own.
     void put(const char* text) { std::fputs(text, out_); }
