@@ -35,6 +35,13 @@ cmake --build build/sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
+# The design sweeps compute their values on several threads: their tests
+# that run them on 1, 2 and 4 threads once more under ThreadSanitizer, in a
+# build of only what they need (the console programs and the sweep tests).
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHANNEL_TESTS=ON -DCMAKE_CXX_FLAGS=-fsanitize=thread >/dev/null
+cmake --build build/tsan -j"$jobs" --target sweep_tests
+TSAN_OPTIONS=halt_on_error=1 build/tsan/bin/sweep_tests --gtest_filter='*SameBytesWhateverTheNumberOfThreads*'
+
 # The Python module: installed into a fresh virtual environment of Debian's
 # own python3 by the README's line, then its tests against the console
 # programs of the Linux build; then built with the sanitizers, and its fuzz
