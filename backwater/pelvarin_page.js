@@ -213,7 +213,7 @@ mergeInto(LibraryManager.library, {
     },
     DOWNSTREAM: { normal: [], critical: [], depth: ['h'], weir: ['p', 'b', 'mu'] },
     UNITS: { Q: 'm\u00b3/s', beta: '-', h: 'm', a: 'm', cc: '-', H: 'm', p: 'm', b: 'm', mu: '-', dz: 'm' },
-    EXAMPLE: '# Schussrinne in ein mildes Gerinne, Absturz, mildes Gerinne bis zum freien \u00dcberfall\n' +
+    EXAMPLE: '# Beispiel: mild, steil, Absturz, mild bis zum freien \u00dcberfall\n' +
              'flow Q=20 beta=1\n' +
              'upstream critical\n' +
              'reach L=1500 bso=4 m=2 n=2 kst=35 Iso=0.0006\n' +
@@ -532,6 +532,11 @@ mergeInto(LibraryManager.library, {
       });
       E.read();
       document.getElementById('summary').addEventListener('copy', PelvarinSummary.copy);
+      // The sweep's picture, narrow under the window, opens over the page
+      // at a click and closes at the next.
+      var sweep = document.getElementById('sweep_picture');
+      sweep.title = 'Klicken: gro\u00df zeigen';
+      sweep.addEventListener('click', function () { sweep.classList.toggle('large'); });
     },
   },
   $PelvarinEditor__deps: ['$PelvarinSummary'],

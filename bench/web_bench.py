@@ -11,6 +11,12 @@ usage: web_bench.py CONSOLE_DIR WEB_DIR [RUNS] [--commands N] [--memory-only]
   console Pelvarin's whole process on the same input, interleaved, medians
   (budget: at most 1.5 times the console's time);
 - the first command after a page has loaded (budget 150 ms);
+- the chain editor's example (three reaches, 4400 m) computed in the page,
+  from the click to the page idle again (its message dismissed, summary,
+  picture and links shown), against the console's pelvarin --chain FILE
+  --summary --csv --svg, and a sweep of 100 discharges in the page against
+  the console's --sweep Q=1:100:1 on one thread (the page runs serially),
+  interleaved, medians;
 - Pelvarin's memory over N commands (1000 unless told) of the worked
   example, each with a report of its own: the JavaScript heap in use after a
   forced garbage collection, the bytes behind its typed arrays (the
@@ -49,6 +55,47 @@ Page.showMessage = function (text, caption) {
 };
 Page.calculate();
 '''
+
+
+# Times a command of the button of `key` in the page itself: from the click
+# to the page idle again, each message dismissed as it comes.
+TIMED_KEY = '''
+const done = arguments[arguments.length - 1];
+const box = document.getElementById('message');
+const start = performance.now();
+document.querySelector('button[data-key="' + arguments[0] + '"]').click();
+(function wait() {
+  if (box.open) box.querySelector('.ok').click();
+  if (!box.open && document.body.dataset.state === 'idle') { done(performance.now() - start); return; }
+  setTimeout(wait, 0);
+})();
+'''
+
+
+def panel_commands(browser, console_dir, web_dir, runs, folder):
+    """The chain editor's example and a sweep of 100 discharges, page
+    against console."""
+    pelvarin = os.path.join(console_dir, 'pelvarin')
+    browser.open(os.path.join(web_dir, 'pelvarin.html'))
+    driver = browser.driver
+    text = driver.execute_script('return document.querySelector(\'textarea[name="chain"]\').value')
+    with open(os.path.join(folder, 'kette.txt'), 'w') as f:
+        f.write(text)
+    browser.type(dict(EXAMPLE, sweep_name='Q', sweep_from='1', sweep_to='100', sweep_step='1'))
+    cases = [('chain of the editor (3 reaches, 4400 m)', 'k',
+              lambda i: [pelvarin, '--chain', 'kette.txt', '--summary', '--csv', 'k%d.csv' % i, '--svg', 'k%d.svg' % i]),
+             ('sweep Q=1:100:1', 's',
+              lambda i: [pelvarin] + ['%s=%s' % kv for kv in EXAMPLE.items()] + ['--sweep', 'Q=1:100:1', '--threads', '1'])]
+    for what, key, command in cases:
+        ours, native = [], []
+        for i in range(runs):
+            ours.append(driver.execute_async_script(TIMED_KEY, key) / 1000)
+            start = time.perf_counter()
+            subprocess.run(command(i), cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+            native.append(time.perf_counter() - start)
+        a, b = statistics.median(ours), statistics.median(native)
+        print('%s: page %.1f ms, console %.1f ms (whole process), ratio %.2f (medians of %d interleaved runs)'
+              % (what, a * 1e3, b * 1e3, a / b, runs))
 
 
 def page_command(browser, page, pa, name):
@@ -121,6 +168,7 @@ def main():
             a, b = statistics.median(ours), statistics.median(native)
             print('Pa=15000: page %.1f ms, console %.1f ms (whole process), ratio %.2f (medians of %d interleaved runs)'
                   % (a * 1e3, b * 1e3, a / b, runs))
+            panel_commands(browser, console_dir, web_dir, runs, folder)
         finally:
             browser.quit()
 
