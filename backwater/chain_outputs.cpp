@@ -10,7 +10,15 @@
 
 namespace {
 
-const char* elementName(JunctionElement e) {
+void writeShortestTo(std::FILE* out, double value) {
+    char text[DECIMAL_TEXT_SIZE];
+    const int length = writeShortest(value, text);
+    std::fwrite(text, 1, static_cast<std::size_t>(length), out);
+}
+
+}  // namespace
+
+const char* junctionElementName(JunctionElement e) {
     switch (e) {
         case JunctionElement::Plain: return "plain";
         case JunctionElement::Drop: return "drop";
@@ -19,7 +27,7 @@ const char* elementName(JunctionElement e) {
     return "plain";
 }
 
-const char* flowName(JunctionFlow f) {
+const char* junctionFlowName(JunctionFlow f) {
     switch (f) {
         case JunctionFlow::Subcritical: return "subcritical";
         case JunctionFlow::Supercritical: return "supercritical";
@@ -28,7 +36,7 @@ const char* flowName(JunctionFlow f) {
     return "subcritical";
 }
 
-const char* regimeName(FlowRegime r) {
+const char* flowRegimeName(FlowRegime r) {
     switch (r) {
         case FlowRegime::Sub: return "sub";
         case FlowRegime::Super: return "super";
@@ -37,7 +45,7 @@ const char* regimeName(FlowRegime r) {
     return "sub";
 }
 
-const char* eventName(StationEvent e) {
+const char* stationEventName(StationEvent e) {
     switch (e) {
         case StationEvent::None: return "";
         case StationEvent::Junction: return "junction";
@@ -47,13 +55,26 @@ const char* eventName(StationEvent e) {
     return "";
 }
 
-void writeShortestTo(std::FILE* out, double value) {
-    char text[DECIMAL_TEXT_SIZE];
-    const int length = writeShortest(value, text);
-    std::fwrite(text, 1, static_cast<std::size_t>(length), out);
+ChainStationValues chainStationValues(const ChainInput& in, const ChainStation& st) {
+    const ChainReach& reach = in.reach[st.reach];
+    const double A = wettedArea(reach.section, st.h);
+    const double v = in.Q / A;
+    const double wsp = st.zs + st.h;
+    const double hE = wsp + in.beta * (v * v) * VELOCITY_HEAD_FACTOR;
+    const double F = specificForce({reach.section, in.Q, reach.kst, reach.Iso}, in.beta, st.h);
+    return {A, v, wsp, hE, F};
 }
 
-}  // namespace
+void reachProfileText(const ReachState& reach, char (&text)[CHAIN_PROFILE_TEXT_SIZE]) {
+    int at = 0;
+    text[0] = '\0';
+    for (int p = 0; p < reach.profileCount && p < 8; ++p) {
+        const int n = std::snprintf(text + at, sizeof text - static_cast<std::size_t>(at), "%s%s", p > 0 ? "+" : "",
+                                    chainProfileName(reach.profile[p]));
+        if (n < 0 || at + n >= CHAIN_PROFILE_TEXT_SIZE) break;
+        at += n;
+    }
+}
 
 const char* slopeClassName(SlopeClass slope) {
     switch (slope) {
@@ -77,16 +98,18 @@ void writeChainSummary(std::FILE* out, const ChainInput& in, const ChainResult& 
         } else {
             std::fprintf(out, "reach.%d.hn=-\n", n);
         }
-        std::fprintf(out, "reach.%d.hc=%.17g\nreach.%d.profile=", n, s.hb, n);
-        for (int p = 0; p < s.profileCount; ++p) std::fprintf(out, "%s%s", p > 0 ? "+" : "", chainProfileName(s.profile[p]));
-        std::fprintf(out, "\nreach.%d.h_start=%.17g\nreach.%d.h_end=%.17g\n", n, s.hStart, n, s.hEnd);
+        char profile[CHAIN_PROFILE_TEXT_SIZE];
+        reachProfileText(s, profile);
+        std::fprintf(out, "reach.%d.hc=%.17g\nreach.%d.profile=%s\n", n, s.hb, n, profile);
+        std::fprintf(out, "reach.%d.h_start=%.17g\nreach.%d.h_end=%.17g\n", n, s.hStart, n, s.hEnd);
     }
     for (int j = 0; j + 1 < in.reachCount; ++j) {
         const JunctionState& js = r.junction[j];
         const int n = j + 1;
         std::fprintf(out, "junction.%d.x=%.17g\njunction.%d.element=%s\njunction.%d.h_up=%.17g\njunction.%d.h_down=%.17g\n"
                           "junction.%d.flow=%s\n",
-                     n, js.x, n, elementName(in.junction[j].element), n, js.hUp, n, js.hDown, n, flowName(js.flow));
+                     n, js.x, n, junctionElementName(in.junction[j].element), n, js.hUp, n, js.hDown, n,
+                     junctionFlowName(js.flow));
     }
     for (int i = 0; i < r.jumpCount; ++i) {
         const ChainJump& jump = r.jump[i];
@@ -103,20 +126,16 @@ void writeChainCsv(std::FILE* out, const ChainInput& in, const ChainResult& r) {
     std::fputs("x[m],reach,zs[m],h[m],wsp[m],v[m/s],hE[m],F[m3],regime,profile,event\n", out);
     for (int i = 0; i < r.stationCount; ++i) {
         const ChainStation& st = r.station[i];
-        const ChainReach& reach = in.reach[st.reach];
-        const double A = wettedArea(reach.section, st.h);
-        const double v = in.Q / A;
-        const double wsp = st.zs + st.h;
-        const double hE = wsp + in.beta * (v * v) * VELOCITY_HEAD_FACTOR;
-        const double F = specificForce({reach.section, in.Q, reach.kst, reach.Iso}, in.beta, st.h);
+        const ChainStationValues values = chainStationValues(in, st);
         writeShortestTo(out, st.x);
         std::fprintf(out, ",%d,", st.reach + 1);
         bool firstValue = true;
-        for (double value : {st.zs, st.h, wsp, v, hE, F}) {
+        for (double value : {st.zs, st.h, values.wsp, values.v, values.hE, values.F}) {
             if (!firstValue) std::fputc(',', out);
             firstValue = false;
             writeShortestTo(out, value);
         }
-        std::fprintf(out, ",%s,%s,%s\n", regimeName(st.regime), chainProfileName(st.profile), eventName(st.event));
+        std::fprintf(out, ",%s,%s,%s\n", flowRegimeName(st.regime), chainProfileName(st.profile),
+                     stationEventName(st.event));
     }
 }

@@ -19,3 +19,27 @@ void writeChainCsv(std::FILE* out, const ChainInput& in, const ChainResult& r);
 
 // "mild", "steep", "horizontal", "adverse".
 const char* slopeClassName(SlopeClass slope);
+
+// The words of the summary and the CSV: "plain", "drop", "weir";
+// "subcritical", "supercritical", "control"; "sub", "super", "crit"; "",
+// "junction", "jump", "control".
+const char* junctionElementName(JunctionElement element);
+const char* junctionFlowName(JunctionFlow flow);
+const char* flowRegimeName(FlowRegime regime);
+const char* stationEventName(StationEvent event);
+
+// A station's values beyond its depth, as the CSV gives them: area,
+// velocity, water level, energy level (with beta's velocity head) and
+// specific force.
+struct ChainStationValues {
+    double A;    // [m^2]
+    double v;    // [m/s]
+    double wsp;  // [m]
+    double hE;   // [m]
+    double F;    // [m^3]
+};
+ChainStationValues chainStationValues(const ChainInput& in, const ChainStation& station);
+
+// A reach's profile types joined by "+" (e.g. "S2+N+S1") into `text`.
+constexpr int CHAIN_PROFILE_TEXT_SIZE = 8 * 3 + 1;
+void reachProfileText(const ReachState& reach, char (&text)[CHAIN_PROFILE_TEXT_SIZE]);

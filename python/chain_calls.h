@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "backwater/chain_file.h"
+#include "backwater/chain_outputs.h"
 #include "core/chain.h"
 
 // The storage of one chain: its input, the computation's working storage
@@ -64,21 +65,10 @@ struct ChainColumns {
 // them, bit for bit.
 void chainColumns(const ChainRun& run, const ChainColumns& out);
 
-// The names the summary and the CSV give, indexed by the enumerations of
-// core/chain.h: the regime ("sub", "super", "crit"), the event ("",
-// "junction", "jump", "control"), the element of a junction ("plain",
-// "drop", "weir") and the flow through it ("subcritical", "supercritical",
-// "control"). The profile types are chainProfileName's, the slope classes
-// slopeClassName's (backwater/chain_outputs.h).
+// The counts of the enumerations of core/chain.h whose names the module
+// lists; the names are those of backwater/chain_outputs.h (flowRegimeName,
+// stationEventName, junctionElementName, junctionFlowName, chainProfileName,
+// reachProfileText), the ones the summary and the CSV give.
 constexpr int CHAIN_REGIME_COUNT = 3;
 constexpr int CHAIN_EVENT_COUNT = 4;
 constexpr int CHAIN_PROFILE_COUNT = 11;
-extern const char* const CHAIN_REGIME_NAMES[CHAIN_REGIME_COUNT];
-extern const char* const CHAIN_EVENT_NAMES[CHAIN_EVENT_COUNT];
-const char* junctionElementName(JunctionElement element);
-const char* junctionFlowName(JunctionFlow flow);
-
-// A reach's profile types from upstream, as the summary writes them
-// ("S2+S1"): at most 8 names of 2 characters and the 7 "+" between them.
-constexpr int CHAIN_PROFILE_TEXT_SIZE = 8 * 3;
-void reachProfileText(const ReachState& reach, char (&text)[CHAIN_PROFILE_TEXT_SIZE]);

@@ -524,11 +524,6 @@ py::tuple chain(const py::bytes& text) {
     return py::make_tuple(chainSummary(*run), columns, reach, regime, profile, event);
 }
 
-py::tuple names(const char* const* list, int count) {
-    py::list out;
-    for (int i = 0; i < count; ++i) out.append(py::str(list[i]));
-    return py::tuple(out);
-}
 
 // The text a number is given to a field as.
 py::bytes fieldText(double value) {
@@ -562,8 +557,16 @@ PYBIND11_MODULE(_core, module) {
     }();
     module.attr("MARCH_STATIONS") = MARCH_STATION_COUNT;
     module.def("chain", &chain);
-    module.attr("CHAIN_REGIMES") = names(CHAIN_REGIME_NAMES, CHAIN_REGIME_COUNT);
-    module.attr("CHAIN_EVENTS") = names(CHAIN_EVENT_NAMES, CHAIN_EVENT_COUNT);
+    module.attr("CHAIN_REGIMES") = [] {
+        py::list out;
+        for (int r = 0; r < CHAIN_REGIME_COUNT; ++r) out.append(py::str(flowRegimeName(static_cast<FlowRegime>(r))));
+        return py::tuple(out);
+    }();
+    module.attr("CHAIN_EVENTS") = [] {
+        py::list out;
+        for (int e = 0; e < CHAIN_EVENT_COUNT; ++e) out.append(py::str(stationEventName(static_cast<StationEvent>(e))));
+        return py::tuple(out);
+    }();
     module.attr("CHAIN_PROFILES") = [] {
         py::list out;
         for (int p = 0; p < CHAIN_PROFILE_COUNT; ++p) out.append(py::str(chainProfileName(static_cast<ChainProfile>(p))));
