@@ -64,7 +64,7 @@ for group in "$@"; do
     pages) install_missing emscripten ;;
     web) install_missing emscripten chromium chromium-driver python3-selenium ;;
     python) install_missing g++ python3 python3-dev python3-venv python3-pybind11 python3-numpy python3-setuptools \
-                            python3-pytest ;;
+                            python3-wheel python3-pytest ;;
     *) echo "install-packages.sh: unknown group: $group" >&2; exit 2 ;;
   esac
 done
