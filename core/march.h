@@ -41,6 +41,37 @@ constexpr int NONE_ASSUMED = -1;
 // (count for the dropped one), or NONE_ASSUMED.
 int marchSections(March& march, double h, int count, double* depth);
 
+// marchSections, stopping at the first section i for which done(depth[i])
+// holds, once the step from it has been made (so that the answer covers it
+// as it covers every step before). `marched` is the number of sections
+// filled: i + 1, or count where done never held.
+//
+// A step that returns its own known depth (a march held at hb, say) is a
+// fixed point: the step being a function of its known depth, every later
+// step returns the same depth and the same mark, and done (a function of
+// the depth alone) never holds. The rest of `depth` is then filled with it,
+// as marchSections would fill it, without stepping.
+template <class Done>
+int marchSectionsUntil(March& march, double h, int count, double* depth, Done done, int& marched) {
+    int firstAssumed = NONE_ASSUMED;
+    marched = count;
+    for (int i = 0; i < count; ++i) {
+        depth[i] = h;
+        const StepDepth next = marchStep(march, h);
+        if (next.criticalAssumed && firstAssumed == NONE_ASSUMED) firstAssumed = i + 1;
+        if (done(h)) {
+            marched = i + 1;
+            break;
+        }
+        if (next.h == h) {
+            for (int j = i + 1; j < count; ++j) depth[j] = h;
+            break;
+        }
+        h = next.h;
+    }
+    return firstAssumed;
+}
+
 // The depth from which a step upstream from hKnown settles signs: the
 // residual falls strictly from there to 3 hKnown (march.cpp gives the
 // reasons). NaN where nothing is settled: downstream, and on an energy

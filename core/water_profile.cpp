@@ -1,6 +1,9 @@
 #include "core/water_profile.h"
 
+#include <cmath>
+
 #include "core/march.h"
+#include "core/specific_force.h"
 
 namespace {
 
@@ -20,36 +23,37 @@ void classify(const ControlledChannel& c, double hn, const FlowBranch& b, WaterP
 // The length from the march upstream. For S1 it ends at the jump to the
 // supercritical normal flow upstream, the last station before it;
 // elsewhere at the 1 % band.
-void findLength(const ControlledChannel& c, double hn, const FlowBranch& b, const double* depth, WaterProfile& p) {
+void findLength(const ControlledChannel& c, double hn, const FlowBranch& b, const double* depth, int count,
+                WaterProfile& p) {
     p.kind = LengthKind::None;
     p.length = 0;
     p.jump = {false, false, 0, 0.0, 0.0};
     if (hn > depth[0]) {
         p.kind = LengthKind::Drawdown;
-        p.length = runOutsideBand(depth, MARCH_STATIONS, hn, false);
+        p.length = runOutsideBand(depth, count, hn, false);
     } else if (hn < depth[0]) {
         p.kind = LengthKind::Backwater;
         if (steepBackwater(b, c.hu)) {
-            const int j = jumpStation(c.channel, c.beta, hn, depth, MARCH_STATIONS);
-            p.jump = jumpAt(c.channel, c.beta, b.hb, j, MARCH_STATIONS, hn);
+            const int j = jumpStation(c.channel, c.beta, hn, depth, count);
+            p.jump = jumpAt(c.channel, c.beta, b.hb, j, count, hn);
             p.length = p.jump.station;
         } else {
-            p.length = runOutsideBand(depth, MARCH_STATIONS, hn, true);
+            p.length = runOutsideBand(depth, count, hn, true);
         }
     }
 }
 
 // The length downstream: of M3 to the jump to the subcritical normal flow,
 // of S2 and S3 to the band.
-void findDownstreamLength(const ControlledChannel& c, double hn, const FlowBranch& b, const double* depth,
+void findDownstreamLength(const ControlledChannel& c, double hn, const FlowBranch& b, const double* depth, int count,
                           WaterProfile& p) {
     if (b.mild) {
-        const int j = jumpStation(c.channel, c.beta, hn, depth, MARCH_STATIONS);
-        const double h1 = j > 0 && j < MARCH_STATIONS ? depth[j - 1] : depth[0];
-        p.jump = jumpAt(c.channel, c.beta, b.hb, j, MARCH_STATIONS, h1);
+        const int j = jumpStation(c.channel, c.beta, hn, depth, count);
+        const double h1 = j > 0 && j < count ? depth[j - 1] : depth[0];
+        p.jump = jumpAt(c.channel, c.beta, b.hb, j, count, h1);
         p.downstreamLength = p.jump.station;
     } else {
-        p.downstreamLength = runOutsideBand(depth, MARCH_STATIONS, hn, c.hu > hn);
+        p.downstreamLength = runOutsideBand(depth, count, hn, c.hu > hn);
     }
 }
 
@@ -60,18 +64,53 @@ bool steepBackwater(const FlowBranch& branch, double hu) {
 }
 
 void computeWaterProfile(const ControlledChannel& c, double hn, const FlowBranch& b, ProfileMarches& marches,
-                         WaterProfile& p) {
+                         WaterProfile& p, MarchExtent extent) {
     classify(c, hn, b, p);
     p.upstreamBranch = {b.mild || steepBackwater(b, c.hu), b.hb};
-    March upstream = startMarch({c.channel, c.beta, 1.0}, p.upstreamBranch);
-    p.firstAssumedStation = marchSections(upstream, c.hu, MARCH_STATIONS, marches.upstream.depth);
-    findLength(c, hn, b, marches.upstream.depth, p);
+    p.upstreamRest = {NAN, NAN};
+    const Step up{c.channel, c.beta, 1.0};
+    March upstream = startMarch(up, p.upstreamBranch);
+    double* depth = marches.upstream.depth;
+    if (extent == MarchExtent::Full) {
+        p.firstAssumedStation = marchSections(upstream, c.hu, MARCH_STATIONS, depth);
+        p.upstreamStations = MARCH_STATIONS;
+    } else if (steepBackwater(b, c.hu)) {
+        // To the jump: the first station whose specific force does not
+        // exceed that of the normal flow (jumpStation).
+        const double Fn = specificForce(c.channel, c.beta, hn);
+        const auto atJump = [&](double h) { return specificForce(c.channel, c.beta, h) <= Fn; };
+        p.firstAssumedStation = marchSectionsUntil(upstream, c.hu, MARCH_STATIONS, depth, atJump, p.upstreamStations);
+    } else {
+        // To the first station inside the band (runOutsideBand), and for
+        // subcritical flow only where the rest provably stays near hn.
+        const bool above = hn < c.hu;
+        DepthBounds rest{};
+        const bool bounded = p.direction == MarchDirection::Downstream || normalFlowBounds(up, hn, rest);
+        const auto inBand = [&](double h) {
+            const bool inside = above ? !(h > BACKWATER_BAND * hn) : !(h < DRAWDOWN_BAND * hn);
+            return bounded && inside && (p.direction == MarchDirection::Downstream || (h >= rest.low && h <= rest.high));
+        };
+        p.firstAssumedStation = marchSectionsUntil(upstream, c.hu, MARCH_STATIONS, depth, inBand, p.upstreamStations);
+        if (p.direction == MarchDirection::Upstream && p.upstreamStations < MARCH_STATIONS) p.upstreamRest = rest;
+    }
+    findLength(c, hn, b, depth, p.upstreamStations, p);
 
     p.downstreamLength = 0;
     p.downstreamAssumed = false;
+    p.downstreamStations = 0;
     if (p.direction == MarchDirection::Downstream) {
         March downstream = startMarch({c.channel, c.beta, -1.0}, {true, b.hb});
-        p.downstreamAssumed = marchSections(downstream, c.hu, MARCH_STATIONS, marches.downstream.depth) != NONE_ASSUMED;
-        findDownstreamLength(c, hn, b, marches.downstream.depth, p);
+        double* below = marches.downstream.depth;
+        int firstAssumed = NONE_ASSUMED;
+        if (extent == MarchExtent::Summary && b.mild) {
+            const double Fn = specificForce(c.channel, c.beta, hn);
+            const auto atJump = [&](double h) { return specificForce(c.channel, c.beta, h) <= Fn; };
+            firstAssumed = marchSectionsUntil(downstream, c.hu, MARCH_STATIONS, below, atJump, p.downstreamStations);
+        } else {
+            firstAssumed = marchSections(downstream, c.hu, MARCH_STATIONS, below);
+            p.downstreamStations = MARCH_STATIONS;
+        }
+        p.downstreamAssumed = firstAssumed != NONE_ASSUMED;
+        findDownstreamLength(c, hn, b, below, p.downstreamStations, p);
     }
 }

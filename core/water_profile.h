@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "core/channel.h"
+#include "core/normal_flow_bounds.h"
 #include "core/profile_reach.h"
 #include "core/profile_type.h"
 #include "core/standard_step.h"
@@ -80,11 +81,29 @@ struct WaterProfile {
     // a step of the march downstream did.
     int firstAssumedStation;
     bool downstreamAssumed;
+    // The stations each march filled from station 0: MARCH_STATIONS, or
+    // fewer for a summary (0 downstream where there is no march downstream).
+    int upstreamStations;
+    int downstreamStations;
+    // For a summary of subcritical flow whose march upstream stopped near
+    // hn: bounds of the depths at its stations not marched [m]; NaN where
+    // none were left out that the outputs show.
+    DepthBounds upstreamRest;
 };
 
 // Whether the profile is S1 (or C1): subcritical above hb on a steep
 // channel, ending upstream in a jump to the supercritical normal flow.
 bool steepBackwater(const FlowBranch& branch, double hu);
+
+// How far computeWaterProfile marches.
+enum class MarchExtent {
+    // Every station of both marches: what the profile table, the CSV and the
+    // picture show.
+    Full,
+    // Only as far as the lengths, the jump and the warnings need; every
+    // field of WaterProfile is then the full extent's (see below).
+    Summary,
+};
 
 // The profile from the control profile of `c`, with hn from normalDepth and
 // `branch` from flowBranch. Without hb (beta 0, or hb or hn outside the
@@ -92,5 +111,20 @@ bool steepBackwater(const FlowBranch& branch, double hu);
 // `marches` (upstream always, downstream for M3, S2 and S3) and `profile`;
 // MARCH_STATIONS standard steps upstream, and as many downstream for M3, S2
 // and S3.
+//
+// A summary marches each direction only as far as it tells something:
+//   - upstream of S1 to the jump, downstream of M3 to the jump: past it
+//     the flow is normal;
+//   - upstream of a profile that marches downstream to the 1 % band: its
+//     length upstream is all that is shown of that march;
+//   - upstream of every other profile to the 1 % band, where from there on
+//     the march provably keeps to bounds around hn without taking hb
+//     (normal_flow_bounds.h); `upstreamRest` holds those bounds. Where that
+//     cannot be shown it marches every station.
+// Downstream of S2 and S3 it marches every station. The type, the
+// lengths and the jump are the full extent's; firstAssumedStation and
+// downstreamAssumed cover the stations marched, which is all that the
+// warnings look at (to the jump for S1, nothing of the march upstream for
+// a profile that marches downstream).
 void computeWaterProfile(const ControlledChannel& c, double hn, const FlowBranch& branch, ProfileMarches& marches,
-                         WaterProfile& profile);
+                         WaterProfile& profile, MarchExtent extent = MarchExtent::Full);
