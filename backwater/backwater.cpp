@@ -63,13 +63,13 @@ double waterLevel(const BackwaterInput& in, double x, double h) {
     return bedLevel(in, x) + h;
 }
 
-void computeBackwater(const BackwaterInput& in, BackwaterMarches& marches, BackwaterResult& r) {
+void computeBackwater(const BackwaterInput& in, BackwaterMarches& marches, BackwaterResult& r, MarchExtent extent) {
     computeNormalState(in, r);
     computeCriticalState(in, r);
     r.branch = flowBranch(channelOf(in), in.beta, r.hn);
 
     WaterProfile p{};
-    computeWaterProfile({channelOf(in), in.beta, in.hu}, r.hn, r.branch, marches, p);
+    computeWaterProfile({channelOf(in), in.beta, in.hu}, r.hn, r.branch, marches, p, extent);
     r.profile = p.type;
     r.direction = p.direction;
     r.kind = p.kind;
@@ -78,6 +78,9 @@ void computeBackwater(const BackwaterInput& in, BackwaterMarches& marches, Backw
     r.jump = p.jump;
     r.firstAssumedStation = p.firstAssumedStation;
     r.downstreamAssumed = p.downstreamAssumed;
+    r.upstreamStations = p.upstreamStations;
+    r.downstreamStations = p.downstreamStations;
+    r.upstreamRest = p.upstreamRest;
 
     marchProfileTable(in, p.upstreamBranch, r);
     if (steepBackwater(r.branch, in.hu) && r.kind == LengthKind::Backwater) showNormalFlowBeyondJump(in, r);

@@ -87,6 +87,13 @@ struct BackwaterResult {
     // outside the 1 % band (S2, S3) [m]; 0 otherwise.
     std::int32_t downstreamLength;
     Jump jump;  // S1 and M3
+    // The stations of the 1 m marches computed (FINE_STEP_COUNT each, fewer
+    // for a summary), and for a summary of subcritical flow that stopped
+    // near hn the bounds of the depths at the upstream stations left out
+    // (NaN otherwise); see computeWaterProfile.
+    int upstreamStations;
+    int downstreamStations;
+    DepthBounds upstreamRest;
 };
 
 // The water level at x metres upstream of the control profile (negative
@@ -100,7 +107,12 @@ double waterLevel(const BackwaterInput& in, double x, double h);
 // reserved by the caller for the program's whole run; nothing is allocated.
 // Performs max(Pa, 0) + 14999 standard-step solutions upstream, and 14999
 // downstream for M3, S2 and S3, and reports nothing.
-void computeBackwater(const BackwaterInput& in, BackwaterMarches& marches, BackwaterResult& result);
+// With MarchExtent::Summary the 1 m marches go only as far as the
+// summary's values and the warnings need (core/water_profile.h): the
+// profile table, the normal and critical state, the lengths, the jump and
+// the warnings are the same, the stations beyond are not computed.
+void computeBackwater(const BackwaterInput& in, BackwaterMarches& marches, BackwaterResult& result,
+                      MarchExtent extent = MarchExtent::Full);
 
 // The warnings a computed result calls for, in the order they are shown.
 enum class BackwaterWarning {

@@ -44,7 +44,10 @@ MarchStation marchStation(const BackwaterRun& run, int j) {
     const bool downstream = marchedDownstream(r);
     const bool pastJump = r.jump.located && j > r.jump.station;
     const double h = pastJump ? r.hn : downstream ? run.marches.downstream.depth[j] : run.marches.upstream.depth[j];
-    const int x = downstream ? -j : j;
+    return marchStationAt(in, downstream ? -j : j, h);
+}
+
+MarchStation marchStationAt(const BackwaterInput& in, int x, double h) {
     // The bed and the water level as the report's profile rows form them.
     const double zs = bedLevel(in, x);
     const double wsp = zs + h;

@@ -34,6 +34,9 @@ struct MarchStation {
     double x, h, wsp, zs, A, v, hE;
 };
 MarchStation marchStation(const BackwaterRun& run, int j);
+// The station at x metres from the control profile (negative downstream)
+// with depth h, formed as marchStation forms it.
+MarchStation marchStationAt(const BackwaterInput& in, int x, double h);
 
 // The 1 m march of the profile, stations 0 to FINE_STEP_COUNT - 1 in the
 // direction of its march, as CSV with a header line, "," between fields and

@@ -61,19 +61,35 @@ bool resultsFinite(const BackwaterRun& run) {
     // level is the bed plus at most the deepest depth and the largest
     // velocity head, that of the shallowest station. So the stations are
     // finite where their depths are, the stations at both ends, the deepest
-    // and the shallowest are, and that largest sum is.
-    const double* depth = marchedDownstream(r) ? run.marches.downstream.depth : run.marches.upstream.depth;
+    // and the shallowest are, and that largest sum is. Stations a summary
+    // left out lie within the bounds it proved: they count as the last
+    // station at either bound.
+    const bool downstream = marchedDownstream(r);
+    const double* depth = downstream ? run.marches.downstream.depth : run.marches.upstream.depth;
+    const int computed = downstream ? r.downstreamStations : r.upstreamStations;
+    const int known = r.jump.located ? FINE_STEP_COUNT : computed;
+    const int lastX = downstream ? -(FINE_STEP_COUNT - 1) : FINE_STEP_COUNT - 1;
+    const auto depthAt = [&](int j) { return r.jump.located && j > r.jump.station ? r.hn : depth[j]; };
     int low = 0, high = 0;
-    for (int j = 0; j < FINE_STEP_COUNT; ++j) {
-        const double h = r.jump.located && j > r.jump.station ? r.hn : depth[j];
+    for (int j = 0; j < known; ++j) {
+        const double h = depthAt(j);
         if (!(h > 0.0 && std::isfinite(h))) return false;
-        const double hLow = r.jump.located && low > r.jump.station ? r.hn : depth[low];
-        const double hHigh = r.jump.located && high > r.jump.station ? r.hn : depth[high];
-        low = h < hLow ? j : low;
-        high = h > hHigh ? j : high;
+        low = h < depthAt(low) ? j : low;
+        high = h > depthAt(high) ? j : high;
     }
-    const MarchStation first = marchStation(run, 0), last = marchStation(run, FINE_STEP_COUNT - 1);
-    const MarchStation deepest = marchStation(run, high), shallowest = marchStation(run, low);
+    MarchStation deepest = marchStation(run, high), shallowest = marchStation(run, low);
+    MarchStation last = marchStation(run, known - 1);
+    if (known < FINE_STEP_COUNT) {
+        const DepthBounds rest = r.upstreamRest;
+        if (!(rest.low > 0.0 && rest.high >= rest.low && std::isfinite(rest.high))) return false;
+        const MarchStation restLow = marchStationAt(in, lastX, rest.low);
+        const MarchStation restHigh = marchStationAt(in, lastX, rest.high);
+        if (!allFinite({restLow.wsp, restLow.A, restLow.v, restLow.hE})) return false;
+        last = restHigh;
+        if (rest.low < shallowest.h) shallowest = restLow;
+        if (rest.high > deepest.h) deepest = restHigh;
+    }
+    const MarchStation first = marchStation(run, 0);
     for (const MarchStation& s : {first, last, deepest, shallowest}) {
         if (!allFinite({s.h, s.wsp, s.zs, s.A, s.v, s.hE})) return false;
     }
@@ -145,8 +161,8 @@ bool readBackwaterInput(FieldReader& r, BackwaterInput& in) {
     return true;
 }
 
-bool computeCheckedBackwater(FieldReader& reader, BackwaterRun& run) {
-    computeBackwater(run.input, run.marches, run.result);
+bool computeCheckedBackwater(FieldReader& reader, BackwaterRun& run, MarchExtent extent) {
+    computeBackwater(run.input, run.marches, run.result, extent);
     // Inputs far beyond any channel (a discharge of 1e300, a kst of 1e-300)
     // carry velocity heads or friction slopes past the range of a double:
     // refused with their field's message rather than shown as numbers.

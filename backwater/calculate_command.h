@@ -23,8 +23,9 @@ struct BackwaterRun {
 
 // Computes the inputs that readBackwaterInput read into run.input. Where
 // the results pass the range of a double (inputs far beyond any channel),
-// refuses with the message of the field to blame and answers false.
-bool computeCheckedBackwater(FieldReader& reader, BackwaterRun& run);
+// refuses with the message of the field to blame and answers false. A
+// summary (computeBackwater) refuses what the full extent refuses.
+bool computeCheckedBackwater(FieldReader& reader, BackwaterRun& run, MarchExtent extent = MarchExtent::Full);
 
 // The whole command behind "&Calculate", in the storage `run`. The inputs are
 // read in the order bso, m, n, Q, kst, Iso, beta, l, hu, wsp, Pa, each right

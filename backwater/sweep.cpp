@@ -107,7 +107,7 @@ void computeValue(const SweepSpec& spec, long i, BackwaterRun& run, char* row, S
     SweepDialog dialog(spec, valueText);
     FieldReader reader(dialog, CHECK_CAPTIONS);
     run.input = BackwaterInput{};
-    const bool computed = readBackwaterInput(reader, run.input) && computeCheckedBackwater(reader, run);
+    const bool computed = readBackwaterInput(reader, run.input) && computeCheckedBackwater(reader, run, MarchExtent::Summary);
     Appender a{row, row + ROW_SIZE - 2};
     a.text(valueText);
     point = {value, computed, false, 0.0, false, 0.0, ProfileType::None};

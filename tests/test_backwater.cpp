@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -518,3 +519,90 @@ TEST_F(Backwater, DownstreamMarchesThatOutrunTheirStations) {
 }
 
 }  // namespace
+
+// A summary marches only as far as its values need; everything it shows is
+// the full computation's. Random channels of every profile type, control
+// depths in every zone and at hn and hb themselves, with and without
+// velocity heads, down to slopes too flat for the summary to stop early.
+TEST_F(Backwater, SummaryShowsWhatTheFullComputationShows) {
+    auto summaryMarches = std::make_unique<BackwaterMarches>();
+    auto summary = std::make_unique<BackwaterResult>();
+    Xorshift random{0x9E3779B97F4A7C15u};
+    auto unit = [&random] { return random.unit(); };
+    auto between = [&](double lo, double hi) { return lo * std::pow(hi / lo, unit()); };
+    int stoppedEarly = 0, bounded = 0, compared = 0;
+    int types[9] = {};
+    for (int i = 0; i < 250; ++i) {
+        BackwaterInput in{};
+        in.section = {unit() < 0.15 ? 0.0 : between(0.5, 30.0), unit() < 0.3 ? 0.0 : 2.5 * unit(), 0.0};
+        in.section.n = in.section.bso == 0.0 ? 0.5 + 2.0 * unit() : 2.5 * unit();
+        in.Q = between(0.05, 500.0);
+        in.kst = between(20.0, 80.0);
+        in.Iso = unit() < 0.1 ? between(1e-8, 1e-5) : between(2e-4, 0.08);
+        in.beta = unit() < 0.1 ? 0.0 : 1.5 * unit();
+        in.l = 1.0;
+        in.Pa = 2;
+        in.hu = 1.0;
+        in.wsp = 100.0;
+        const BackwaterResult& probe = compute(in);
+        const double hn = probe.hn, hb = probe.branch.hb;
+        const double zone = unit();
+        in.hu = zone < 0.05 ? hn : zone < 0.1 && hb > 0.0 ? hb : between(0.05, 3.0) * (unit() < 0.5 ? hn : std::max(hb, 0.01));
+        if (!(in.hu > 0.0 && in.hu <= 1000.0)) continue;
+        SCOPED_TRACE(testing::Message() << "bso " << in.section.bso << " m " << in.section.m << " n "
+                                        << in.section.n << " Q " << in.Q << " kst " << in.kst << " Iso " << in.Iso
+                                        << " beta " << in.beta << " hu " << in.hu);
+        const BackwaterResult& full = compute(in);
+        BackwaterWarning fullWarnings[MAX_BACKWATER_WARNINGS];
+        const int fullCount = backwaterWarnings(in, full, fullWarnings);
+        computeBackwater(in, *summaryMarches, *summary, MarchExtent::Summary);
+        const BackwaterResult& s = *summary;
+        EXPECT_EQ(s.profile, full.profile);
+        EXPECT_EQ(s.direction, full.direction);
+        EXPECT_EQ(s.kind, full.kind);
+        EXPECT_EQ(s.length, full.length);
+        EXPECT_EQ(s.downstreamLength, full.downstreamLength);
+        EXPECT_EQ(s.jump.located, full.jump.located);
+        EXPECT_EQ(s.jump.atControl, full.jump.atControl);
+        EXPECT_EQ(s.jump.station, full.jump.station);
+        EXPECT_EQ(std::memcmp(&s.jump.h1, &full.jump.h1, sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(&s.jump.h2, &full.jump.h2, sizeof(double)), 0);
+        EXPECT_EQ(s.profiles.hp[0], full.profiles.hp[0]);
+        EXPECT_EQ(s.profiles.hp[1], full.profiles.hp[1]);
+        BackwaterWarning summaryWarnings[MAX_BACKWATER_WARNINGS];
+        const int summaryCount = backwaterWarnings(in, s, summaryWarnings);
+        ASSERT_EQ(summaryCount, fullCount);
+        for (int w = 0; w < fullCount; ++w) EXPECT_EQ(summaryWarnings[w], fullWarnings[w]);
+        // The stations it marched are the full march's, and the ones it
+        // left out lie within the bounds it gives.
+        const int up = s.upstreamStations;
+        ASSERT_GE(up, 1);
+        ASSERT_LE(up, FINE_STEP_COUNT);
+        EXPECT_EQ(std::memcmp(summaryMarches->upstream.depth, march, sizeof(double) * up), 0);
+        if (!std::isnan(s.upstreamRest.low)) {
+            for (int j = up; j < FINE_STEP_COUNT; ++j) {
+                ASSERT_GE(march[j], s.upstreamRest.low) << "station " << j;
+                ASSERT_LE(march[j], s.upstreamRest.high) << "station " << j;
+            }
+            // Only subcritical flow is bounded; a step that took hb anywhere
+            // would have been seen by the full march.
+            EXPECT_EQ(s.direction, MarchDirection::Upstream);
+        }
+        if (s.direction == MarchDirection::Downstream) {
+            EXPECT_EQ(std::memcmp(summaryMarches->downstream.depth, downstream, sizeof(double) * s.downstreamStations), 0);
+        }
+        stoppedEarly += up < FINE_STEP_COUNT;
+        bounded += !std::isnan(s.upstreamRest.low);
+        ++compared;
+        ++types[static_cast<int>(s.profile)];
+    }
+    // Each way of stopping is seen: at the band with bounds, at a jump, at
+    // the band of a profile marched downstream.
+    EXPECT_GT(compared, 200);
+    EXPECT_GT(stoppedEarly, compared / 3);
+    EXPECT_GT(bounded, compared / 5);
+    for (ProfileType type : {ProfileType::M1, ProfileType::M2, ProfileType::M3, ProfileType::S1, ProfileType::S2,
+                             ProfileType::S3}) {
+        EXPECT_GE(types[static_cast<int>(type)], 3) << profileTypeName(type);
+    }
+}
