@@ -152,14 +152,14 @@ CallOutcome callSequentDepth(const ChannelValues& channel, double Q, double h, d
     return outcome;
 }
 
-CallOutcome callProfile(const BackwaterValues& values, BackwaterRun& run) {
+CallOutcome callProfile(const BackwaterValues& values, BackwaterRun& run, MarchExtent extent) {
     FieldPort port(PELVARIN_FIELDS);
     serveInputs(port, values);
     // The command's reading and checks of the eleven inputs and its checked
     // computation, without the report: nothing shared, no file.
     FieldReader reader(port, CHECK_CAPTIONS);
     run.input = BackwaterInput{};
-    const bool computed = readBackwaterInput(reader, run.input) && computeCheckedBackwater(reader, run);
+    const bool computed = readBackwaterInput(reader, run.input) && computeCheckedBackwater(reader, run, extent);
     return outcomeOf(port, computed ? CommandEnd::Completed : CommandEnd::Stopped);
 }
 

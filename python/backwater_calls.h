@@ -46,8 +46,10 @@ CallOutcome callSequentDepth(const ChannelValues& channel, double Q, double h, d
 // The command's reading, checks and computation into `run` (allocated by
 // the caller: it is large), refusing what it refuses, results beyond the
 // range of a double among them; no report is written, so no file or folder
-// is needed, and calls in storage of their own may run side by side.
-CallOutcome callProfile(const BackwaterValues& values, BackwaterRun& run);
+// is needed, and calls in storage of their own may run side by side. A
+// summary marches only as far as the summary's values need
+// (computeBackwater): the stations beyond are not computed.
+CallOutcome callProfile(const BackwaterValues& values, BackwaterRun& run, MarchExtent extent = MarchExtent::Full);
 
 // What --summary prints of a completed profile, each field as it prints it.
 struct ProfileSummary {

@@ -350,7 +350,7 @@ py::tuple profileLengths(double bso, double m, double n, double kst, double Iso,
         py::gil_scoped_release released;
         for (py::ssize_t j = 0; j < count; ++j) {
             const BackwaterValues values{channel, q[j], b[j], l, depth[j], level[j], Pa};
-            if (!outcomes.keep(j, callProfile(values, *run))) break;
+            if (!outcomes.keep(j, callProfile(values, *run, MarchExtent::Summary))) break;
             const ProfileSummary s = profileSummary(*run);
             f[0][j] = s.hn;
             f[1][j] = s.hgr;
