@@ -21,11 +21,17 @@ constexpr double ROUNDING = 0x1p-40;
 // The exponent of the mean radius in the derivative of the loss, rounded up.
 constexpr double RADIUS_EXPONENT_MAX = 1.34;
 static_assert(RADIUS_EXPONENT_MAX > FRICTION_EXPONENT);
-// The lowest depth looked at, 0.6 low, lies above where the mean radius may
-// fall (0.42 of the depth stepped from), for every depth up to high; and
-// 0.6 K lies below low for every K up to high.
+// On the kept branch, the depth from which the residual is asked to fall.
+constexpr double FALLS_SHARE = 0.88;
+// The depths looked at, 0.6 low and FALLS_SHARE low, lie above where the
+// mean radius may fall (0.42 of the depth stepped from), for every depth up
+// to high; 0.6 K lies below low for every K up to high; a bisection on
+// [0.6 K, 3 K] looks at 1.8 K and 1.2 K, both above high, and then at
+// 0.9 K, above FALLS_SHARE low and below low.
 static_assert(0.6 * LOW_SHARE > 0.42 * HIGH_SHARE);
 static_assert(0.6 * HIGH_SHARE < LOW_SHARE);
+static_assert(1.2 * LOW_SHARE > HIGH_SHARE);
+static_assert(0.9 * HIGH_SHARE < LOW_SHARE && FALLS_SHARE < 0.9 * (1.0 - 1e-9));
 
 // Q^2 / (kst^2 A^2 R^e): the friction slope of uniform flow at depth h.
 double frictionSlope(const Channel& c, double h) {
@@ -49,32 +55,42 @@ double specificEnergy(const Channel& c, double beta, double h) {
 
 }  // namespace
 
-bool normalFlowBounds(const Step& step, double hn, DepthBounds& bounds) {
+bool normalFlowBounds(const Step& step, StepBranch branch, double hn, DepthBounds& bounds) {
     const Channel& c = step.channel;
     const double l = step.l;
+    const double beta = step.beta;
     const double low = LOW_SHARE * hn;
     const double high = HIGH_SHARE * hn;
     bounds = {low, high};
-    if (!(l > 0.0 && step.beta >= 0.0 && low > 0.0 && high <= HIGH_MAX && c.Iso > 0.0)) return false;
-    const double lowest = 0.6 * low;
+    if (!(l > 0.0 && beta >= 0.0 && low > 0.0 && high <= HIGH_MAX && c.Iso > 0.0)) return false;
+    if (branch.kept && !(branch.hb > 0.0 && branch.hb < low)) return false;
+    // The lowest depth a step evaluates the residual at.
+    const double lowest = branch.kept && branch.hb < 0.6 * low ? branch.hb : 0.6 * low;
 
-    // 2. It rises with the depth stepped from (and so hc lies below low).
+    // 1. The residual rises with the depth stepped from (and so hc < low).
     const double lossSlope = l * frictionSlope(c, low) * (2.0 + RADIUS_EXPONENT_MAX) * topWidth(c.section, high) /
                              (2.0 * wettedArea(c.section, low));
-    if (!(1.0 - criticalRatio(c, step.beta, low) - lossSlope > 1e-9)) return false;
+    if (!(1.0 - criticalRatio(c, beta, low) - lossSlope > 1e-9)) return false;
 
-    // 3. Its signs below low + 2 tol and above high, beyond its rounding.
-    const double vLowest = c.Q / wettedArea(c.section, lowest);
-    const double heads = step.beta * vLowest * vLowest * INV_GRAVITY;
-    const double loss = l * frictionSlope(c, lowest);
-    const double rounding = ROUNDING * (2.0 * loss + 2.0 * heads + 4.0 * high + l * c.Iso);
+    // 2. Its signs at low + 2 tol and at high.
     const double belowLow = l * (frictionSlope(c, low + 2.0 * BISECTION_TOLERANCE) - c.Iso) - 2.0 * BISECTION_TOLERANCE;
     const double aboveHigh = l * (frictionSlope(c, high) - c.Iso);
-    // 1. Below the critical depth, where the residual need not fall.
-    const double steepest = specificEnergy(c, step.beta, lowest) > specificEnergy(c, step.beta, 0.6 * high)
-                                ? specificEnergy(c, step.beta, lowest)
-                                : specificEnergy(c, step.beta, 0.6 * high);
-    const double belowCritical = specificEnergy(c, step.beta, low) - steepest - l * c.Iso;
-    return belowLow > 2.0 * rounding && belowCritical > 2.0 * rounding && -aboveHigh > 2.0 * rounding &&
+
+    // 3. Below where it is known to fall: the largest specific energy there.
+    double highestEnergy = 0.0;
+    if (branch.kept) {
+        if (!(criticalRatio(c, beta, FALLS_SHARE * low) < 1.0 - 1e-9)) return false;
+        highestEnergy = std::fmax(specificEnergy(c, beta, branch.hb), specificEnergy(c, beta, FALLS_SHARE * low));
+    } else {
+        highestEnergy = std::fmax(specificEnergy(c, beta, 0.6 * low), specificEnergy(c, beta, 0.6 * high));
+    }
+    const double belowFall = specificEnergy(c, beta, low) - highestEnergy - l * c.Iso;
+
+    // 4. Each beyond the rounding of the computed residual.
+    const double vLowest = c.Q / wettedArea(c.section, lowest);
+    const double heads = beta * vLowest * vLowest * INV_GRAVITY;
+    const double loss = l * frictionSlope(c, lowest);
+    const double rounding = ROUNDING * (2.0 * loss + 2.0 * heads + 4.0 * high + l * c.Iso);
+    return belowLow > 2.0 * rounding && belowFall > 2.0 * rounding && -aboveHigh > 2.0 * rounding &&
            std::isfinite(rounding);
 }

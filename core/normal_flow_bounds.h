@@ -8,7 +8,7 @@
 // [low, high] = [0.985 hn, 1.02 hn] around hn:
 //
 //   For every depth hKnown in [low, high] the step upstream (stepOnBranch,
-//   l > 0, on either branch) returns a depth in [low, high] and never hb.
+//   l > 0, on its branch) returns a depth in [low, high] and never hb.
 //
 // So a march that reaches a depth in the interval stays inside it at every
 // later station, whatever the bits of its depths, and none of its later
@@ -23,24 +23,33 @@
 //      than -(2 + e) hf B(K) / (A(K) + A(h)) >= -(2 + e) l Sf(low) B(high) /
 //      (2 A(low)) (the mean radius rises with K there, and lies between the
 //      radii of its two sections). Asked to stay positive; so also hc < low.
-//   2. f_K falls strictly in h from max(hc, 0.42 K) on (march.cpp), and
-//      0.6 low > 0.42 high. So on [max(hc, 0.6 K), low + 2 tol] f_K is at
-//      least f_K(low + 2 tol) >= f_low(low + 2 tol) >= l (Sf(low + 2 tol) -
+//   2. f_K falls strictly in h from max(hc, 0.42 K) on (march.cpp). So on
+//      [max(hc, 0.42 K), low + 2 tol] f_K is at least f_K(low + 2 tol) >= f_low(low + 2 tol) >= l (Sf(low + 2 tol) -
 //      Iso) - 2 tol, and on [high, 3 K] at most f_high(high) = l (Sf(high)
 //      - Iso).
-//   3. Below hc, on [0.6 K, hc], Es falls and is convex, so Es(h) is at
-//      most the larger of Es(0.6 low) and Es(0.6 high), while Es(K) >=
-//      Es(low) and hf > 0: f_K(h) >= Es(low) - max(Es(0.6 low),
-//      Es(0.6 high)) - l Iso.
+//   3. Below max(hc, 0.42 K), where f_K need not fall, a step looks at
+//      few depths (0.6 low > 0.42 high, so no step looks below 0.42 K).
+//      Off the kept branch it starts from 0.6 K: on [0.6 K,
+//      hc] Es falls and is convex, so Es(h) is at most the larger of
+//      Es(0.6 low) and Es(0.6 high), while Es(K) >= Es(low) and hf > 0:
+//      f_K(h) >= Es(low) - max(Es(0.6 low), Es(0.6 high)) - l Iso. On the
+//      kept branch hc is asked to lie below 0.88 low; a step whose residual
+//      is positive at 0.6 K bisects from there and looks at 1.8 K and
+//      1.2 K (above high) and then at 0.9 K, where f_K falls, before
+//      anything else; one whose residual is not positive there looks at hb
+//      and bisects from hb, and on [hb, 0.88 low] f_K(h) >= Es(low) -
+//      max(Es(hb), Es(0.88 low)) - l Iso by the same convexity.
 //   4. The bounds of 2 and 3 are asked to exceed, by their sign, twice a
 //      bound of the rounding of the computed residual anywhere there (2^-40
 //      of its terms, 64 times the budget of march.cpp, with the loss
-//      bounded by l Sf(0.6 low) and the velocity heads by those at 0.6 low).
-//      Then the computed residual is positive on [0.6 K, low + 2 tol], so
-//      the step never looks at hb; its bisection on [0.6 K, 3 K] keeps a
-//      lower end of positive residual and an upper end of negative
-//      residual, so the upper end stays above low + 2 tol and the lower end
-//      below high; it stops within tol of the upper end, above low.
+//      bounded by l Sf at the lowest depth looked at, 0.6 low or hb, and
+//      the velocity heads by those there). Then the computed residual is
+//      positive wherever the step looks below low + 2 tol and negative
+//      wherever it looks above high: the step takes hb never, and its
+//      bisection keeps a lower end of positive residual and an upper end of
+//      negative residual, so the upper end stays above low + 2 tol and the
+//      lower end below high; it stops within tol of the upper end, above
+//      low.
 // Where any of this cannot be shown (hn so near hc that a step from low
 // could fall to the supercritical side, a slope so small that the friction slope within the interval differs from Iso by
 // less than the tolerance, depths beyond 1e6 m), nothing is claimed.
@@ -53,6 +62,7 @@ struct DepthBounds {
 };
 
 // The interval around hn (normal depth of step.channel) that every step of
-// `step` upstream keeps to; false where that cannot be shown (then `bounds`
-// means nothing).
-bool normalFlowBounds(const Step& step, double hn, DepthBounds& bounds);
+// `step` upstream on `branch` keeps to; false where that cannot be shown
+// (then `bounds` means nothing). A kept branch's hb must be the critical
+// depth as flowBranch finds it.
+bool normalFlowBounds(const Step& step, StepBranch branch, double hn, DepthBounds& bounds);

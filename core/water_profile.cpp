@@ -85,7 +85,7 @@ void computeWaterProfile(const ControlledChannel& c, double hn, const FlowBranch
         // subcritical flow only where the rest provably stays near hn.
         const bool above = hn < c.hu;
         DepthBounds rest{};
-        const bool bounded = p.direction == MarchDirection::Downstream || normalFlowBounds(up, hn, rest);
+        const bool bounded = p.direction == MarchDirection::Downstream || normalFlowBounds(up, p.upstreamBranch, hn, rest);
         const auto inBand = [&](double h) {
             const bool inside = above ? !(h > BACKWATER_BAND * hn) : !(h < DRAWDOWN_BAND * hn);
             return bounded && inside && (p.direction == MarchDirection::Downstream || (h >= rest.low && h <= rest.high));

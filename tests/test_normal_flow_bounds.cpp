@@ -49,16 +49,21 @@ private:
 // and never takes hb.
 TEST(NormalFlowBounds, EveryStepFromInsideStaysInsideWithoutTakingHb) {
     RandomChannels random;
-    int certified = 0, refused = 0;
-    for (int i = 0; i < 20000; ++i) {
+    int certified = 0, keptCertified = 0, refused = 0;
+    for (int i = 0; i < 40000; ++i) {
         Channelled c{};
         if (!random.next(c)) continue;
+        // The kept branch as a march keeps it, on a mild channel, and no
+        // branch kept.
+        const StepBranch branch = random.unit() < 0.5 && c.flow.mild ? StepBranch{true, c.flow.hb}
+                                                                     : StepBranch{false, c.flow.hb};
         DepthBounds bounds{};
-        if (!normalFlowBounds(c.step, c.hn, bounds)) {
+        if (!normalFlowBounds(c.step, branch, c.hn, bounds)) {
             ++refused;
             continue;
         }
         ++certified;
+        keptCertified += branch.kept;
         ASSERT_LT(bounds.low, c.hn);
         ASSERT_GT(bounds.high, c.hn);
         const Channel& ch = c.step.channel;
@@ -69,47 +74,55 @@ TEST(NormalFlowBounds, EveryStepFromInsideStaysInsideWithoutTakingHb) {
                              std::nextafter(bounds.high, 0.0), c.hn, c.hn * (1.0 - 1e-6)};
         for (int k = 6; k < 12; ++k) depths[k] = bounds.low + (bounds.high - bounds.low) * random.unit();
         for (double hKnown : depths) {
-            for (bool kept : {true, false}) {
-                const StepDepth next = stepOnBranchExactly(c.step, {kept, c.flow.hb}, hKnown);
-                ASSERT_FALSE(next.criticalAssumed) << "from " << hKnown;
-                ASSERT_GE(next.h, bounds.low) << "from " << hKnown;
-                ASSERT_LE(next.h, bounds.high) << "from " << hKnown;
-            }
+            const StepDepth next = stepOnBranchExactly(c.step, branch, hKnown);
+            ASSERT_FALSE(next.criticalAssumed) << "from " << hKnown << (branch.kept ? " kept" : "");
+            ASSERT_GE(next.h, bounds.low) << "from " << hKnown << (branch.kept ? " kept" : "");
+            ASSERT_LE(next.h, bounds.high) << "from " << hKnown << (branch.kept ? " kept" : "");
         }
     }
     // Most channels are certified, and some are not: the test sees both.
     EXPECT_GT(certified, 8000);
+    EXPECT_GT(keptCertified, 3000);
     EXPECT_GT(refused, 1000);
 }
 
 // Where the promise cannot be shown, nothing is claimed.
 TEST(NormalFlowBounds, ClaimsNothingWhereItCannotBeShown) {
     const Channel worked{{2.0, 1.5, 1.5}, 10.0, 30.0, 1e-3};
-    const double hn = normalDepth(10.0, 30.0, 2.0, 1.5, 1.5, 1e-3);
+    auto hnOf = [](const Channel& c) { return normalDepth(c.Q, c.kst, c.section.bso, c.section.m, c.section.n, c.Iso); };
+    auto keptOf = [&](const Channel& c) { return StepBranch{true, flowBranch(c, 1.0, hnOf(c)).hb}; };
+    const double hn = hnOf(worked);
     DepthBounds bounds{};
-    ASSERT_TRUE(normalFlowBounds({worked, 1.0, 1.0}, hn, bounds));
+    ASSERT_TRUE(normalFlowBounds({worked, 1.0, 1.0}, keptOf(worked), hn, bounds));
     EXPECT_DOUBLE_EQ(bounds.low, 0.985 * hn);
     EXPECT_DOUBLE_EQ(bounds.high, 1.02 * hn);
 
     Channel flat = worked;
     flat.Iso = 1e-8;  // Sf near hn differs from Iso by far less than the tolerance
     Channel nearCritical = worked;
-    nearCritical.Iso = 0.0045;  // Froude number about 0.9 at hn
+    nearCritical.Iso = 0.0105;  // hn 5 % above hb: a step from 0.985 hn may fall to the supercritical side
+    ASSERT_LT(hnOf(nearCritical), 1.1 * keptOf(nearCritical).hb);
+    ASSERT_GT(hnOf(nearCritical), keptOf(nearCritical).hb);
     Channel adverse = worked;
     adverse.Iso = -1e-3;
     const struct {
         const char* what;
         Step step;
+        StepBranch branch;
         double hn;
     } cases[] = {
-        {"slope too small", {flat, 1.0, 1.0}, normalDepth(10.0, 30.0, 2.0, 1.5, 1.5, 1e-8)},
-        {"normal flow near critical", {nearCritical, 1.0, 1.0}, normalDepth(10.0, 30.0, 2.0, 1.5, 1.5, 0.0045)},
-        {"adverse slope", {adverse, 1.0, 1.0}, hn},
-        {"a step downstream", {worked, 1.0, -1.0}, hn},
-        {"no normal depth", {worked, 1.0, 1.0}, NAN},
-        {"a normal depth beyond any channel", {worked, 1.0, 1.0}, 2e6},
+        {"slope too small", {flat, 1.0, 1.0}, keptOf(flat), hnOf(flat)},
+        {"normal flow near critical", {nearCritical, 1.0, 1.0}, keptOf(nearCritical), hnOf(nearCritical)},
+        {"normal flow near critical, no branch kept", {nearCritical, 1.0, 1.0}, {false, keptOf(nearCritical).hb},
+         hnOf(nearCritical)},
+        {"a kept branch without hb", {worked, 1.0, 1.0}, {true, 0.0}, hn},
+        {"a kept branch with hb above hn", {worked, 1.0, 1.0}, {true, 1.5 * hn}, hn},
+        {"adverse slope", {adverse, 1.0, 1.0}, keptOf(worked), hn},
+        {"a step downstream", {worked, 1.0, -1.0}, keptOf(worked), hn},
+        {"no normal depth", {worked, 1.0, 1.0}, keptOf(worked), NAN},
+        {"a normal depth beyond any channel", {worked, 1.0, 1.0}, keptOf(worked), 2e6},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(normalFlowBounds(c.step, c.hn, bounds)) << c.what;
+        EXPECT_FALSE(normalFlowBounds(c.step, c.branch, c.hn, bounds)) << c.what;
     }
 }
