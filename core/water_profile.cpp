@@ -57,6 +57,16 @@ void findDownstreamLength(const ControlledChannel& c, double hn, const FlowBranc
     }
 }
 
+// Where a summary's march stops at the jump to the normal flow: the first
+// station whose specific force does not exceed that of the normal flow, as
+// jumpStation finds it.
+struct AtJump {
+    const ControlledChannel& c;
+    double Fn;
+    AtJump(const ControlledChannel& channel, double hn) : c(channel), Fn(specificForce(c.channel, c.beta, hn)) {}
+    bool operator()(double h) const { return specificForce(c.channel, c.beta, h) <= Fn; }
+};
+
 }  // namespace
 
 bool steepBackwater(const FlowBranch& branch, double hu) {
@@ -75,11 +85,8 @@ void computeWaterProfile(const ControlledChannel& c, double hn, const FlowBranch
         p.firstAssumedStation = marchSections(upstream, c.hu, MARCH_STATIONS, depth);
         p.upstreamStations = MARCH_STATIONS;
     } else if (steepBackwater(b, c.hu)) {
-        // To the jump: the first station whose specific force does not
-        // exceed that of the normal flow (jumpStation).
-        const double Fn = specificForce(c.channel, c.beta, hn);
-        const auto atJump = [&](double h) { return specificForce(c.channel, c.beta, h) <= Fn; };
-        p.firstAssumedStation = marchSectionsUntil(upstream, c.hu, MARCH_STATIONS, depth, atJump, p.upstreamStations);
+        p.firstAssumedStation =
+            marchSectionsUntil(upstream, c.hu, MARCH_STATIONS, depth, AtJump(c, hn), p.upstreamStations);
     } else {
         // To the first station inside the band (runOutsideBand), and for
         // subcritical flow only where the rest provably stays near hn.
@@ -103,9 +110,7 @@ void computeWaterProfile(const ControlledChannel& c, double hn, const FlowBranch
         double* below = marches.downstream.depth;
         int firstAssumed = NONE_ASSUMED;
         if (extent == MarchExtent::Summary && b.mild) {
-            const double Fn = specificForce(c.channel, c.beta, hn);
-            const auto atJump = [&](double h) { return specificForce(c.channel, c.beta, h) <= Fn; };
-            firstAssumed = marchSectionsUntil(downstream, c.hu, MARCH_STATIONS, below, atJump, p.downstreamStations);
+            firstAssumed = marchSectionsUntil(downstream, c.hu, MARCH_STATIONS, below, AtJump(c, hn), p.downstreamStations);
         } else {
             firstAssumed = marchSections(downstream, c.hu, MARCH_STATIONS, below);
             p.downstreamStations = MARCH_STATIONS;
