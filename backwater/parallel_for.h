@@ -4,6 +4,8 @@
 // same function of its index, so the results are the same bits.
 #pragma once
 
+#include <cstdlib>
+
 #if CHANNEL_THREADS
 #include <thread>
 #include <vector>
@@ -20,6 +22,17 @@ inline int workerCount(int wanted, long count) {
     if (wanted <= 0) wanted = 1;
     if (count < wanted) wanted = count < 1 ? 1 : static_cast<int>(count);
     return wanted;
+}
+
+// The count of threads a user asks for: a whole number from 1 to
+// MAX_THREADS, read from `text` into `threads`; false for anything else.
+constexpr int MAX_THREADS = 256;
+inline bool readThreadCount(const char* text, int& threads) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || n < 1 || n > MAX_THREADS) return false;
+    threads = static_cast<int>(n);
+    return true;
 }
 
 // Calls work(worker, k) for every k in [0, count), worker k % workers, on

@@ -15,6 +15,7 @@
 #include "backwater/chain_svg.h"
 #include "backwater/sweep_svg.h"
 #include "backwater/new_file.h"
+#include "backwater/parallel_for.h"
 
 using namespace chain_text;
 
@@ -158,11 +159,8 @@ int runChainConsole(int argc, char** argv) {
     } else if (threadsText != nullptr) {
         return usageError("--threads goes with --sweep", threadsText);
     }
-    if (threadsText != nullptr) {
-        char* end = nullptr;
-        const long n = std::strtol(threadsText, &end, 10);
-        if (*end != '\0' || n < 1 || n > 256) return usageError("--threads takes 1 to 256", threadsText);
-        threads = static_cast<int>(n);
+    if (threadsText != nullptr && !readThreadCount(threadsText, threads)) {
+        return usageError("--threads takes 1 to 256", threadsText);
     }
     const int read = readChain(path);
     if (read != EXIT_COMPUTED) return read;

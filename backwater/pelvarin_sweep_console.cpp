@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "backwater/new_file.h"
+#include "backwater/parallel_for.h"
 #include "backwater/pelvarin_fields.h"
 #include "backwater/sweep.h"
 #include "backwater/sweep_svg.h"
@@ -60,10 +61,7 @@ int runSweepConsole(int argc, char** argv) {
                 if (svgName != nullptr) return usageError("option given twice", a);
                 svgName = value;
             } else {
-                char* end = nullptr;
-                const long n = std::strtol(value, &end, 10);
-                if (*value == '\0' || *end != '\0' || n < 1 || n > 256) return usageError("--threads takes 1 to 256", value);
-                threads = static_cast<int>(n);
+                if (!readThreadCount(value, threads)) return usageError("--threads takes 1 to 256", value);
             }
             continue;
         }
