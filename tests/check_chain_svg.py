@@ -16,7 +16,6 @@ With OUTPUT_FOLDER the chains, pictures, summaries and CSVs are kept there
 (to render and look at them).
 """
 import csv
-import math
 import os
 import random
 import re
@@ -26,8 +25,7 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 from checks import Checks
-
-SVG = '{http://www.w3.org/2000/svg}'
+from svg_reading import SVG, end_ticks, is_round, points_of
 
 CASES = {
     # The three reaches of the example: a mild reach drawn down to the
@@ -167,24 +165,10 @@ def run(pelvarin, folder, name, text):
     return result, summary, warnings, rows, os.path.join(folder, base + '.svg')
 
 
-def is_round(step):
-    """1, 2 or 5 times a power of ten."""
-    if step <= 0:
-        return False
-    mantissa = step / 10 ** math.floor(math.log10(step))
-    return any(abs(mantissa - m) < 1e-9 for m in (1, 2, 5, 10))
-
-
-def points_of(element):
-    return [tuple(map(float, p.split(','))) for p in element.get('points').split()]
-
-
 def axis_map(root, axis):
     """Pixel of a value along an axis, from its first and last tick labels.
     The x labels stand at their ticks; the y labels 4 px below theirs."""
-    ticks = [(float(e.get(axis)), float(''.join(e.itertext()))) for e in root.iter(SVG + 'text')
-             if e.get('class') == 'tick-' + axis]
-    (p0, v0), (p1, v1) = ticks[0], ticks[-1]
+    (p0, v0), (p1, v1) = end_ticks(root, axis)
     offset = 4.0 if axis == 'y' else 0.0
     per = (p1 - p0) / (v1 - v0)
     return lambda v: p0 - offset + (v - v0) * per, per

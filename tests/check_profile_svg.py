@@ -8,7 +8,6 @@ usage: check_profile_svg.py PELVARIN [OUTPUT_FOLDER]
 
 With OUTPUT_FOLDER the pictures are kept there (to render and look at them).
 """
-import math
 import os
 import re
 import subprocess
@@ -17,8 +16,8 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 from checks import Checks
+from svg_reading import SVG, end_ticks, is_round, points_of
 
-SVG = '{http://www.w3.org/2000/svg}'
 EXAMPLE = {'bso': '2', 'm': '1.5', 'n': '1.5', 'Q': '10', 'kst': '30', 'Iso': '0.001', 'beta': '1', 'l': '100',
            'hu': '3', 'wsp': '103', 'Pa': '5'}
 CASES = [
@@ -51,26 +50,12 @@ def run(pelvarin, fields, folder, name):
     return subprocess.run(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
 
 
-def is_round(step):
-    """1, 2 or 5 times a power of ten."""
-    if step <= 0:
-        return False
-    mantissa = step / 10 ** math.floor(math.log10(step))
-    return any(abs(mantissa - m) < 1e-9 for m in (1, 2, 5, 10))
-
-
-def points_of(line):
-    return [tuple(map(float, p.split(','))) for p in line.get('points').split()]
-
-
 def tick_map(root, axis):
     """The picture's coordinate of the value v along an axis, from its first
     and last tick labels: (first coordinate, coordinate per unit, first value).
     Both ends of the x axis put the label at the tick itself; the y labels sit
     a fixed offset below their ticks, which leaves their spacing alone."""
-    ticks = [(float(e.get(axis)), float(''.join(e.itertext()))) for e in root.iter(SVG + 'text')
-             if e.get('class') == 'tick-' + axis]
-    (p0, v0), (p1, v1) = ticks[0], ticks[-1]
+    (p0, v0), (p1, v1) = end_ticks(root, axis)
     return p0, (p1 - p0) / (v1 - v0), v0
 
 
