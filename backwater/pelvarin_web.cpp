@@ -216,15 +216,8 @@ bool runDesignSweep() {
         return false;
     }
     spec.sweptName = name;
-    char from[FIELD_BUFFER_SIZE], to[FIELD_BUFFER_SIZE], step[FIELD_BUFFER_SIZE];
-    readPageInput("sweep_from", from, FIELD_BUFFER_SIZE);
-    readPageInput("sweep_to", to, FIELD_BUFFER_SIZE);
-    readPageInput("sweep_step", step, FIELD_BUFFER_SIZE);
-    char range[3 * FIELD_BUFFER_SIZE + 2];
-    std::snprintf(range, sizeof range, "%s:%s:%s", from, to, step);
-    // A text that holds a colon of its own would shift the range's parts.
-    const bool plain = std::strchr(from, ':') == nullptr && std::strchr(to, ':') == nullptr &&
-                       std::strchr(step, ':') == nullptr;
+    char range[3 * FIELD_BUFFER_SIZE];
+    const bool plain = readPageRange("sweep", FIELD_BUFFER_SIZE, range);
     if (!plain || !parseValueRange(range, spec.range)) {
         dialog.showMessage(SWEEP_RANGE_REFUSED, CAPTION_ERROR);
         return false;

@@ -5,7 +5,6 @@
 // for each discharge of the range and the results at it, shown in the page
 // and offered as CSV with the console's bytes.
 #include <cstdio>
-#include <cstring>
 
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -68,15 +67,8 @@ bool computeDischargeTable() {
     withdrawDownloads(TABLE_LINKS);
     hideDischargeTable();
     WebDialog dialog;
-    char from[FIELD_BUFFER_SIZE], to[FIELD_BUFFER_SIZE], step[FIELD_BUFFER_SIZE];
-    readPageInput("table_from", from, FIELD_BUFFER_SIZE);
-    readPageInput("table_to", to, FIELD_BUFFER_SIZE);
-    readPageInput("table_step", step, FIELD_BUFFER_SIZE);
-    char text[3 * FIELD_BUFFER_SIZE + 2];
-    std::snprintf(text, sizeof text, "%s:%s:%s", from, to, step);
-    // A text that holds a colon of its own would shift the range's parts.
-    const bool plain = std::strchr(from, ':') == nullptr && std::strchr(to, ':') == nullptr &&
-                       std::strchr(step, ':') == nullptr;
+    char text[3 * FIELD_BUFFER_SIZE];
+    const bool plain = readPageRange("table", FIELD_BUFFER_SIZE, text);
     ValueRange range{};
     if (!plain || !parseDischargeRange(text, range)) {
         dialog.showMessage(RANGE_REFUSED, CAPTION_ERROR);

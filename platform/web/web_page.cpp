@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 // The program the page serves, for the page's whole life.
@@ -57,6 +60,24 @@ void withdrawDownloads(const char* place) {
 void readPageInput(const char* name, char* buffer, int size) {
     if (size <= 0) return;
     pageReadInput(name, buffer, size);
+}
+
+bool readPageRange(const char* prefix, int inputSize, char* text) {
+    constexpr int NAME_SIZE = 64;
+    const char* const parts[] = {"from", "to", "step"};
+    bool plain = true;
+    int used = 0;
+    for (const char* part : parts) {
+        char name[NAME_SIZE];
+        std::snprintf(name, sizeof name, "%s_%s", prefix, part);
+        char* input = text + used;
+        readPageInput(name, input, inputSize);
+        plain = plain && std::strchr(input, ':') == nullptr;
+        used += static_cast<int>(std::strlen(input));
+        if (part != parts[2]) text[used++] = ':';
+    }
+    text[used] = '\0';
+    return plain;
 }
 
 bool pageInputChecked(const char* name) {

@@ -46,5 +46,11 @@ void withdrawDownloads(const char* place);
 // page has no such input.
 void readPageInput(const char* name, char* buffer, int size);
 
+// The text FROM:TO:STEP of a range that the page gives in three inputs,
+// PREFIX_from, PREFIX_to and PREFIX_step, each read by readPageInput with
+// `inputSize` bytes; false where one of them holds a colon of its own,
+// which would shift the range's parts. `text` takes 3 inputSize bytes.
+bool readPageRange(const char* prefix, int inputSize, char* text);
+
 // Whether the page's check box named `name` is checked.
 bool pageInputChecked(const char* name);
